@@ -1,0 +1,67 @@
+#pragma once
+// The backend interface: what the engine's frame loop needs from a window system.
+//
+//   ScreenInfo        size in pixels, safe area, pixel density
+//   PointerEvent      the one pointer (mouse or touch): down, move, up
+//   KeyEvent          keys the game uses (back/Escape and a few desktop shortcuts)
+//   PlatformEvents    everything that happened since the last poll
+//   IPlatform         poll events, present a frame, the clock
+//
+// Two implementations: the SDL2 window (engine/backend/sdl2) and the headless platform
+// (engine/backend/headless) with a fixed time step, scripted input and offscreen drawing.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/draw_list.h"
+
+namespace engine {
+
+struct ScreenInfo {
+    int width = 1080;
+    int height = 1920;
+    ScreenRect safeArea{0, 0, 1080, 1920};  // the part not covered by notches or bars
+    float dpi = 160;
+    friend bool operator==(const ScreenInfo&, const ScreenInfo&) = default;
+};
+
+struct PointerEvent {
+    enum class Kind { Down, Move, Up };
+    Kind kind = Kind::Down;
+    Vec2 position;  // screen pixels, origin top left
+};
+
+enum class Key { Back, Undo, Hint, NewDeal, ToggleOrientation, FullScreen, Other };
+
+struct KeyEvent {
+    Key key = Key::Other;
+    bool down = true;
+};
+
+struct PlatformEvents {
+    std::vector<PointerEvent> pointer;
+    std::vector<KeyEvent> keys;
+    std::optional<ScreenInfo> screenChanged;
+    std::optional<bool> paused;   // true: the application went to the background
+    std::optional<bool> focused;  // false: the window lost focus
+    bool quitRequested = false;
+};
+
+class IPlatform {
+public:
+    virtual ~IPlatform() = default;
+    [[nodiscard]] virtual ScreenInfo Screen() const = 0;
+    // Appends what happened since the last call.
+    virtual void Poll(PlatformEvents& events) = 0;
+    // Draws one frame.
+    virtual void Present(const DrawList& frame) = 0;
+    // Seconds since start; the headless platform advances it by a fixed step per frame.
+    [[nodiscard]] virtual double Now() const = 0;
+    // Waits until the next frame is due (the SDL2 window keeps 60 frames per second).
+    virtual void WaitForNextFrame() = 0;
+    // Asks for another window size (desktop only; ignored elsewhere).
+    virtual void RequestWindowSize(int /*width*/, int /*height*/) {}
+    virtual void SetFullScreen(bool /*on*/) {}
+};
+
+}  // namespace engine
