@@ -9,4 +9,4 @@ if [ -x build/release/src/app/spider ]; then
   exec build/release/src/app/spider "$@"
 fi
 # Until the game window lands, show a shipped deal through the command-line tool.
-exec build/release/src/tools/spider-cli board content/Data/Type1/Map_1_0.json
+exec build/release/src/tools/cli/spider-cli board content/Data/Type1/Map_1_0.json
