@@ -27,8 +27,8 @@ void Click(SoundBuffer& s, double at, double hz, double gain, std::uint32_t seed
 
 // A card sliding over cloth: band-passed noise rising in pitch, ending on a light tap.
 void Slide(SoundBuffer& s, double at, double length, double gain, std::uint32_t seed) {
-    s.Noise(at, length, 1600, 4200, 1.1, gain, {length * 0.3, length * 0.35}, seed);
-    s.Noise(at + length * 0.8, 0.03, 2600, 2400, 2.0, gain * 0.5, {0.0005, 0.007}, seed + 1);
+    s.Noise(at, length, 1200, 3200, 1.1, gain, {length * 0.3, length * 0.35}, seed);
+    s.Noise(at + length * 0.8, 0.03, 1800, 1600, 2.0, gain * 0.5, {0.0005, 0.007}, seed + 1);
     s.Tone(at + length * 0.8, 0.04, 190, 120, Wave::Sine, gain * 0.35, {0.001, 0.015});
 }
 
@@ -93,8 +93,9 @@ void Hint(SoundBuffer& s) {
 }
 
 void Undo(SoundBuffer& s) {
-    s.Noise(0, 0.16, 4000, 1400, 1.0, 0.45, {0.02, 0.05}, 61);
+    s.Noise(0, 0.16, 3200, 1200, 1.0, 0.45, {0.02, 0.05}, 61);
     s.Tone(0, 0.16, 700, 450, Wave::Sine, 0.35, {0.006, 0.05});
+    s.Soften(6000);
 }
 
 void Winning(SoundBuffer& s) {
@@ -149,8 +150,9 @@ void CinematicWin(SoundBuffer& s) {
 void CardToStockpile(SoundBuffer& s) {
     // Ten cards leaving the stock in a quick riffle.
     for (int i = 0; i < 10; ++i) {
-        s.Noise(i * 0.035, 0.06, 2400, 3800, 1.4, 0.45, {0.003, 0.015}, 101 + i);
+        s.Noise(i * 0.035, 0.06, 1800, 3000, 1.4, 0.45, {0.003, 0.015}, 101 + i);
     }
+    s.Soften(5000);
     s.Tone(0, 0.05, 170, 120, Wave::Sine, 0.25, {0.001, 0.02});
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,25 @@ TEST(SoundLibraryTest, EveryClipIsAValidNormalisedShortWavFile) {
             EXPECT_LT(std::abs(clip->samples.front()), 300) << recipe.name << " starts on a click";
             EXPECT_LT(std::abs(clip->samples.back()), 300) << recipe.name << " ends on a click";
         }
+    }
+}
+
+// The frequency of a sine with the same ratio of slope to level as the clip: a rough measure
+// of where its energy lies, enough to tell a soft sound from a hiss.
+double Brightness(const std::vector<std::int16_t>& samples) {
+    double level = 0, slope = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        level += double(samples[i]) * samples[i];
+        const double d = double(samples[i]) - samples[i - 1];
+        slope += d * d;
+    }
+    const double ratio = std::sqrt(slope / std::max(level, 1.0));
+    return 44100 / std::numbers::pi * std::asin(std::min(1.0, ratio / 2));
+}
+
+TEST(SoundLibraryTest, NoClipIsHarsh) {
+    for (const SoundRecipe& recipe : SoundLibrary::Recipes()) {
+        EXPECT_LT(Brightness(SoundLibrary::Render(recipe).ToPcm16()), 5000) << recipe.name;
     }
 }
 
