@@ -76,6 +76,7 @@ void WrongCard(SoundBuffer& s) {
 
 void DealCard(SoundBuffer& s) {
     Slide(s, 0, 0.13, 0.7, 41);
+    s.Soften(3500);
 }
 
 void CardToFoundation(SoundBuffer& s) {
