@@ -9,7 +9,7 @@
 namespace Morvik::Spider::Utils {
 
 class FilePaths {
-  public:
+public:
     // The enciphered records and their backups.
     [[nodiscard]] static std::string Profile();
     [[nodiscard]] static std::string Profile_backup();
