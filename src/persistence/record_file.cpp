@@ -17,6 +17,13 @@ namespace {
 
 constexpr mode_t kFileMode = 0600;
 
+RecordFile::StepHook stepHook = nullptr;
+
+void Step(const char* step) {
+    if (stepHook != nullptr)
+        stepHook(step);
+}
+
 std::string Reason(const std::string& what, int savedErrno) {
     return what + ": " + std::strerror(savedErrno);
 }
@@ -146,8 +153,10 @@ bool RecordFile::WriteAtomically(const std::string& path, const std::string& tex
     const std::string temp = TempPathFor(path);
     if (!WriteDurableFile(temp, text, error))
         return false;
+    Step("temp-written");
     if (!backupPath.empty() && backupPath != path)
         KeepAsBackup(path, backupPath);
+    Step("backup-kept");
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         if (error != nullptr)
             *error = Reason("cannot replace " + path, errno);
@@ -155,6 +164,7 @@ bool RecordFile::WriteAtomically(const std::string& path, const std::string& tex
         return false;
     }
     SyncFolder(FolderOf(path));
+    Step("replaced");
     return true;
 }
 
@@ -169,6 +179,10 @@ std::optional<std::string> RecordFile::MoveAside(const std::string& path) {
         return std::nullopt;
     SyncFolder(FolderOf(path));
     return aside;
+}
+
+void RecordFile::SetStepHookForTests(StepHook hook) {
+    stepHook = hook;
 }
 
 std::string RecordFile::TempPathFor(const std::string& path) {

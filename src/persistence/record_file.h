@@ -35,6 +35,11 @@ class RecordFile {
     // The temporary file a save writes before renaming it over path.
     [[nodiscard]] static std::string TempPathFor(const std::string& path);
     static void RemoveLeftoverTemp(const std::string& path);
+
+    // Called after each step of WriteAtomically ("temp-written", "backup-kept", "replaced"),
+    // so a test can stop a process there and check what a crash at that moment leaves.
+    using StepHook = void (*)(const char* step);
+    static void SetStepHookForTests(StepHook hook);
 };
 
 }  // namespace ZUserData

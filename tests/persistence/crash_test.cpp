@@ -32,7 +32,8 @@ TestRecord RecordNumber(int n) {
     TestRecord record;
     record.Counter = n;
     record.Name = "save " + std::to_string(n);
-    for (int i = 0; i < 3000; ++i) record.Values.push_back(n * 7 + i);
+    for (int i = 0; i < 3000; ++i)
+        record.Values.push_back(n * 7 + i);
     return record;
 }
 
@@ -45,7 +46,8 @@ struct Shared {
     store.Load();
     for (int n = store.Get().Counter + 1;; ++n) {
         store.Get() = RecordNumber(n);
-        if (store.Save()) shared->committed.store(n);
+        if (store.Save())
+            shared->committed.store(n);
     }
 }
 
@@ -57,8 +59,8 @@ TEST(RecordCrashTest, KilledWhileSavingAlwaysLeavesTheNewestOrPreviousRecord) {
     const std::string path = folder.Path() + "/record";
     const std::string backup = path + "_bk";
 
-    void* memory = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE,
-                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* memory =
+        ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(memory, MAP_FAILED);
     auto* shared = new (memory) Shared{};
     shared->committed.store(0);
@@ -70,7 +72,8 @@ TEST(RecordCrashTest, KilledWhileSavingAlwaysLeavesTheNewestOrPreviousRecord) {
         const int before = shared->committed.load();
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) SaveForever(path, backup, shared);
+        if (child == 0)
+            SaveForever(path, backup, shared);
 
         // Let the child get past its load and into saving, then kill it somewhere in a save.
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -92,7 +95,8 @@ TEST(RecordCrashTest, KilledWhileSavingAlwaysLeavesTheNewestOrPreviousRecord) {
             << "round " << round << ": loaded save " << loaded.Counter << ", last reported "
             << committed;
         ASSERT_EQ(loaded, RecordNumber(loaded.Counter)) << "round " << round;
-        if (loaded.Counter == committed + 1) ++caughtBetweenRenameAndReport;
+        if (loaded.Counter == committed + 1)
+            ++caughtBetweenRenameAndReport;
         shared->committed.store(loaded.Counter);
     }
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
@@ -104,6 +108,60 @@ TEST(RecordCrashTest, KilledWhileSavingAlwaysLeavesTheNewestOrPreviousRecord) {
     EXPECT_EQ(previous.Get(), RecordNumber(previous.Get().Counter));
     RecordProperty("KilledAfterRenameBeforeReport", caughtBetweenRenameAndReport);
     ::munmap(memory, sizeof(Shared));
+}
+
+const char* stopAtStep = nullptr;
+
+void StopAtChosenStep(const char* step) {
+    if (std::string(step) == stopAtStep)
+        ::_exit(0);
+}
+
+// A crash after each step of a save, made exact by stopping the saving process there.
+TEST(RecordCrashTest, StopAfterEachStepOfASaveLeavesWholeRecordAndBackup) {
+    unsetenv(EncryptionUtil::kKeyEnvironmentVariable);
+    EncryptionUtil::ResetKey();
+    ASSERT_TRUE(EncryptionUtil::UseKey("0123456789abcdefghijklmnopqrstuv"));
+    struct Case {
+        const char* step;
+        int expectedRecord;  // the save number the record file holds afterwards
+        int expectedBackup;  // and the one its backup holds
+    } cases[] = {{"temp-written", 2, 1}, {"backup-kept", 2, 2}, {"replaced", 3, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        test_support::TempFolder folder;
+        const std::string path = folder.Path() + "/record";
+        const std::string backup = path + "_bk";
+        {
+            Store store(path, true, backup);
+            store.Load();
+            for (int n = 1; n <= 2; ++n) {
+                store.Get() = RecordNumber(n);
+                ASSERT_TRUE(store.Save());
+            }
+        }
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            stopAtStep = c.step;
+            ZUserData::RecordFile::SetStepHookForTests(StopAtChosenStep);
+            Store store(path, true, backup);
+            store.Load();
+            store.Get() = RecordNumber(3);
+            (void)store.Save();
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "did not stop at the step";
+
+        Store reader(path, true, backup);
+        ASSERT_EQ(reader.Load(), LoadSource::MainFile);
+        EXPECT_EQ(reader.Get(), RecordNumber(c.expectedRecord));
+        Store previous(backup, true, "");
+        ASSERT_EQ(previous.Load(), LoadSource::MainFile);
+        EXPECT_EQ(previous.Get(), RecordNumber(c.expectedBackup));
+    }
 }
 
 }  // namespace
