@@ -91,7 +91,9 @@ void TrackingLog::Update(double now) {
         pendingAnswer_.reset();
         OnReadinessAnswer(status, reason, now);
     }
-    if (doneInit_ && !doneInitThisFrame_ && !held_.empty()) {
+    // doneInit was set on an earlier frame (the transition comes below), so this is the
+    // "one more frame" the held events wait for.
+    if (doneInit_ && !held_.empty()) {
         std::deque<HeldEvent> held;
         held.swap(held_);
         for (const HeldEvent& event : held) {
