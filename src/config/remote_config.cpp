@@ -205,6 +205,21 @@ void RemoteConfig::callBackFetchData(bool cardBackRejected) {
     isFetchData_ = true;
 }
 
+std::optional<int> RemoteConfig::OncePerInstallation(const std::string& remoteKey,
+                                                     const std::string& settingsKey) {
+    engine::SettingsStore& settings = engine::Settings();
+    if (settings.HasKey(settingsKey))
+        return settings.GetInt(settingsKey);
+    std::string text = RemoteConfigService::Instance().GetString(remoteKey);
+    std::optional<int> value = ParseInt(text);
+    if (!value) {
+        Log::Error("RemoteConfig: \"" + remoteKey + "\" = \"" + text + "\" is not a whole number");
+        return std::nullopt;
+    }
+    settings.SetInt(settingsKey, *value);
+    return value;
+}
+
 void RemoteConfig::Shutdown() {
     abort_ = true;
     if (worker_.joinable())

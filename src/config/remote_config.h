@@ -55,6 +55,15 @@ class RemoteConfig {
     // True once the fetch chain has ended this run (isFetchData may be true earlier).
     [[nodiscard]] bool ChainEnded() const { return chainEnded_; }
 
+    // A value fixed once per installation: the whole number stored under `settingsKey`, or,
+    // on the first call of an installation, the remote value of `remoteKey`, stored there for
+    // good. Nothing (and nothing stored) when the remote text is not a whole number. Used for
+    // the first theme ("first_install_themes" -> "FirstTheme") and the first orientation
+    // ("first_orientation" -> "KEY_ORI"). Call it only once the fetch chain has ended, or the
+    // default is what gets fixed.
+    [[nodiscard]] static std::optional<int> OncePerInstallation(const std::string& remoteKey,
+                                                                const std::string& settingsKey);
+
     // The options the game runs with: the address from the settings, the given theme count.
     [[nodiscard]] static RemoteConfigOptions OptionsFromSettings(const RemoteValueLimits& limits);
 

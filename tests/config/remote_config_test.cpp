@@ -274,6 +274,21 @@ TEST_F(RemoteConfigTest, AnUnreachableAddressEndsTheChainWithDefaults) {
     EXPECT_EQ(RemoteConfig::Instance().first_theme0_cardback(), 0);
 }
 
+TEST_F(RemoteConfigTest, FirstInstallValuesAreTakenOnceAndThenKept) {
+    Answer(200, R"({"first_install_themes": "4", "first_orientation": "1"})");
+    RunUntilChainEnds(Options());
+    EXPECT_EQ(RemoteConfig::OncePerInstallation("first_install_themes", "FirstTheme"), 4);
+    EXPECT_EQ(RemoteConfig::OncePerInstallation("first_orientation", "KEY_ORI"), 1);
+
+    // A later start with other remote values keeps what this installation took first.
+    RemoteConfig::Instance().Reset();
+    RemoteConfigService::Instance().Reset();
+    Answer(200, R"({"first_install_themes": "2", "first_orientation": "0"})");
+    RunUntilChainEnds(Options());
+    EXPECT_EQ(RemoteConfig::OncePerInstallation("first_install_themes", "FirstTheme"), 4);
+    EXPECT_EQ(RemoteConfig::OncePerInstallation("first_orientation", "KEY_ORI"), 1);
+}
+
 TEST_F(RemoteConfigTest, TheAddressIsASettingAndOffAsShipped) {
     EXPECT_EQ(RemoteConfig::OptionsFromSettings({}).endpoint, "");
     engine::Settings().SetString(RemoteConfig::kEndpointSettingsKey, "https://example.test/rc");
