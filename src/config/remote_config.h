@@ -9,11 +9,16 @@
 //   2. the HTTP(S) address of the setting (settings key "KEY_REMOTE_CONFIG_URL", else
 //      "endpoint" of the built-in "config/remote"); empty, as shipped, means no fetch;
 //   3. nothing: the built-in defaults stand.
-// A failed fetch activates the values of the last good fetch (kept in the data folder) or none.
+// Values of a good fetch are kept in the data folder. While they are younger than two days a
+// start uses them without asking the network (remote values are meant to change rarely, and
+// this spares a request per start); a failed fetch activates them whatever their age.
+// Without an address the kept values are not used either: the defaults stand.
 // isFetchData turns true when the chain ends or `fallbackSeconds` after Start, whichever is
 // first, so a missing network delays start-up by at most that long.
 #include <atomic>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -32,6 +37,9 @@ struct RemoteConfigOptions {
     double fallbackSeconds = 5;
     double fetchTimeoutSeconds = 10;
     std::size_t maxBodyBytes = 64 * 1024;
+    std::int64_t cacheMaxAgeSeconds = 2 * 24 * 60 * 60;
+    // Seconds since 1970 (UTC); the system clock when empty. Tests move it.
+    std::function<std::int64_t()> wallClock;
 };
 
 class RemoteConfig {
@@ -79,6 +87,7 @@ class RemoteConfig {
         std::string body;
         std::string error;
         std::string source;
+        bool fromNetwork = false;
     };
 
     RemoteConfig() = default;
@@ -87,7 +96,11 @@ class RemoteConfig {
     // Checks every value of a JSON object; fills `rejected` with the keys refused.
     [[nodiscard]] std::optional<std::map<std::string, std::string>> CheckedValues(
         const std::string& body, std::set<std::string>& rejected) const;
+    // The kept values and when they were fetched, or nothing when there are none usable.
+    [[nodiscard]] std::optional<std::pair<std::int64_t, std::map<std::string, std::string>>>
+    ReadCache() const;
     void ActivateCache();
+    [[nodiscard]] std::int64_t WallNow() const;
     void callBackFetchData(bool cardBackRejected);
 
     RemoteConfigOptions options_;
