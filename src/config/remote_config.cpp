@@ -1,6 +1,7 @@
 #include "config/remote_config.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -74,11 +75,15 @@ void RemoteConfig::Start(double now, RemoteConfigOptions options) {
     if (std::filesystem::is_regular_file(options_.overrideFile, error)) {
         FetchResult result;
         result.source = options_.overrideFile;
-        if (auto text = Services::AtomicFile::Read(options_.overrideFile)) {
+        auto text = Services::AtomicFile::Read(options_.overrideFile);
+        if (!text) {
+            result.error = "cannot read the file";
+        } else if (text->size() > options_.maxBodyBytes) {
+            result.error =
+                "the file is larger than " + std::to_string(options_.maxBodyBytes) + " bytes";
+        } else {
             result.ok = true;
             result.body = std::move(*text);
-        } else {
-            result.error = "cannot read the file";
         }
         Post(std::move(result));
         return;
@@ -124,7 +129,9 @@ void RemoteConfig::Update(double now) {
     for (const FetchResult& result : finished)
         Finish(result);
     if (!isFetchData_ && now - startTime_ >= options_.fallbackSeconds) {
-        Log::Warning("RemoteConfig: no answer after " + std::to_string(options_.fallbackSeconds) +
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", options_.fallbackSeconds);
+        Log::Warning(std::string("RemoteConfig: no answer after ") + seconds +
                      " s; start-up goes on with the values at hand");
         isFetchData_ = true;
     }

@@ -56,6 +56,25 @@ TEST_F(TrackingLogTest, RunInformationFollowsTheEventsOwnParameters) {
     EXPECT_EQ(parameters[7].second, TrackingHelper::Instance().game_time());
 }
 
+TEST_F(TrackingLogTest, AnUnpairedElementDoesNotShiftTheRunParameters) {
+    log.SendEventWithInfo("gameplay_give_up", {"theme", "1", "dangling"});
+    ASSERT_EQ(sink->events.size(), 1u);
+    const AnalyticsParameters& parameters = sink->events[0].parameters;
+    ASSERT_EQ(parameters.size(), 3u);
+    EXPECT_EQ(parameters[0], (std::pair<std::string, std::string>{"theme", "1"}));
+    EXPECT_EQ(parameters[1].first, "session_time");
+    EXPECT_EQ(parameters[2].first, "session_start_time");
+}
+
+TEST_F(TrackingLogTest, EventsHeldForAnAnswerThatNeverComesAreBounded) {
+    engine::LogCapture capture;
+    log.Start(0);
+    for (std::size_t i = 0; i < TrackingLog::kMaxHeldEvents + 10; ++i)
+        log.SendEvent("e", {});
+    EXPECT_EQ(log.HeldEventCount(), TrackingLog::kMaxHeldEvents);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "further ones are dropped"));
+}
+
 TEST_F(TrackingLogTest, AnEventOfTheFirstFrameArrivesOneFrameAfterInitialisation) {
     log.Start(0);
     log.SendEvent(TrackingEvents::kLoyalUser, {});
