@@ -10,6 +10,7 @@
 #include "engine/audio.h"
 #include "engine/backend/sdl2/sdl_audio_device.h"
 #include "engine/backend/sdl2/sdl_draw_list_renderer.h"
+#include "engine/image.h"
 #include "engine/log.h"
 
 namespace engine::backend {
@@ -50,6 +51,7 @@ struct SdlPlatform::Impl {
     bool fullScreen = false;
     ScreenInfo screen;
     std::optional<SDL_FingerID> activeFinger;
+    DrawList lastFrame;
 
     ScreenInfo Measure() const {
         ScreenInfo info;
@@ -237,6 +239,7 @@ void SdlPlatform::Poll(PlatformEvents& events) {
 }
 
 void SdlPlatform::Present(const DrawList& frame) {
+    impl_->lastFrame = frame;
     impl_->drawer->Draw(frame);
     SDL_RenderPresent(impl_->renderer);
 }
@@ -287,6 +290,24 @@ void SdlPlatform::ToggleOrientation() {
     int width = 0, height = 0;
     SDL_GetWindowSize(impl_->window, &width, &height);
     RequestWindowSize(height, width);
+}
+
+}  // namespace engine::backend
+
+namespace engine::backend {
+
+bool SdlPlatform::SaveScreenshot(const std::string& path) {
+    Impl& impl = *impl_;
+    impl.drawer->Draw(impl.lastFrame);
+    ImageData image;
+    SDL_GetRendererOutputSize(impl.renderer, &image.width, &image.height);
+    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    if (SDL_RenderReadPixels(impl.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                             image.width * 4) != 0) {
+        Log::Error(std::string("Window: cannot read the frame back: ") + SDL_GetError());
+        return false;
+    }
+    return Image::SavePng(path, image);
 }
 
 }  // namespace engine::backend
