@@ -122,7 +122,8 @@ SdlPlatform::~SdlPlatform() {
         SDL_DestroyRenderer(impl_->renderer);
     if (impl_->window != nullptr)
         SDL_DestroyWindow(impl_->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    // The window owns SDL: a full shutdown also releases the helpers SDL loaded (D-Bus, IME).
+    SDL_Quit();
 }
 
 ScreenInfo SdlPlatform::Screen() const {
