@@ -49,6 +49,7 @@ struct SdlPlatform::Impl {
     Uint64 start = 0;
     Uint64 nextFrame = 0;
     bool fullScreen = false;
+    bool vsyncPaces = false;  // the display's 60 Hz vertical sync already paces Present
     ScreenInfo screen;
     std::optional<SDL_FingerID> activeFinger;
     DrawList lastFrame;
@@ -106,6 +107,16 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
         return nullptr;
     }
     impl.drawer = std::make_unique<SdlDrawListRenderer>(impl.renderer);
+    // Waiting for both the timer and vertical sync would sometimes miss a refresh and halve
+    // the frame rate, so the timer stands back when a 60 Hz sync does the pacing.
+    SDL_RendererInfo info{};
+    SDL_DisplayMode mode{};
+    if (SDL_GetRendererInfo(impl.renderer, &info) == 0 &&
+        (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+        SDL_GetWindowDisplayMode(impl.window, &mode) == 0 && mode.refresh_rate >= 59 &&
+        mode.refresh_rate <= 61) {
+        impl.vsyncPaces = true;
+    }
     impl.audio = SdlAudioDevice::Open(Audio::Mixer());
     impl.screen = impl.Measure();
     impl.start = SDL_GetPerformanceCounter();
@@ -256,6 +267,10 @@ void SdlPlatform::WaitForNextFrame() {
     const auto step = static_cast<Uint64>(kFrameSeconds * static_cast<double>(frequency));
     impl.nextFrame += step;
     Uint64 now = SDL_GetPerformanceCounter();
+    if (impl.vsyncPaces) {
+        impl.nextFrame = now;
+        return;
+    }
     // After a long stall (a breakpoint, a dragged window) start counting again from now rather
     // than racing through the missed frames.
     if (now > impl.nextFrame + 4 * step)
