@@ -144,3 +144,13 @@ TEST(RecordJsonTest, DailyMonthRefusesASecondUnlockAndForeignDays) {
     EXPECT_EQ(march.TotalUnlocked, 1);
     EXPECT_EQ(march.GetTotalDailyCompleted(), 1);
 }
+
+TEST(GameStateTest, WinrateTextIsTheTierOfTheRate) {
+    Morvik::Spider::MVC::GameState state;
+    const std::pair<int, const char*> cases[] = {
+        {-1, "-1"}, {0, "0"}, {9, "0"}, {45, "4"}, {100, "10"}};
+    for (const auto& [rate, text] : cases) {
+        state.SetWinrate(rate);
+        EXPECT_EQ(state.Winrate, text) << rate;
+    }
+}
