@@ -104,32 +104,34 @@ bool GameModelProfile::LoadProfileData() {
 }
 
 std::optional<std::string> GameModelProfile::ReadSavedGame(const Data::ProfileData& profile,
-                                                           Data::DeckData& deck,
-                                                           Data::ResultData& result,
-                                                           GameState& state) const {
+                                                           SavedGame& saved) const {
+    // Each text overwrites the keys it holds; an empty or missing text leaves its part of the
+    // model alone.
     std::string why;
-    std::optional<Data::DeckData> readDeck =
-        JsonService::Overwritten(profile.DeskDataJson.value_or(""), model_.DeckData, &why);
-    if (!readDeck)
-        return "the board cannot be read (" + why + ")";
-    std::optional<Data::ResultData> readResult =
-        JsonService::Overwritten(profile.MyResultJson.value_or(""), model_.MyResult, &why);
-    if (!readResult)
-        return "the result cannot be read (" + why + ")";
-    std::optional<GameState> readState =
-        JsonService::Overwritten(profile.GamestateJson.value_or(""), model_.gameState, &why);
-    if (!readState)
-        return "the game state cannot be read (" + why + ")";
-    // A board without cards is no game in progress: nothing to check, a new deal follows.
-    if (!HoldsNoCard(*readDeck)) {
-        if (std::optional<std::string> fault = Data::CheckBoard(*readDeck))
-            return "the board fails its checks (" + *fault + ")";
-        if (std::optional<std::string> fault = CheckHistory(*readState))
-            return "the undo history is damaged (" + *fault + ")";
+    if (const std::string text = profile.DeskDataJson.value_or(""); !text.empty()) {
+        saved.deck = JsonService::Overwritten(text, model_.DeckData, &why);
+        if (!saved.deck)
+            return "the board cannot be read (" + why + ")";
     }
-    deck = std::move(*readDeck);
-    result = *readResult;
-    state = std::move(*readState);
+    if (const std::string text = profile.MyResultJson.value_or(""); !text.empty()) {
+        saved.result = JsonService::Overwritten(text, model_.MyResult, &why);
+        if (!saved.result)
+            return "the result cannot be read (" + why + ")";
+    }
+    if (const std::string text = profile.GamestateJson.value_or(""); !text.empty()) {
+        saved.state = JsonService::Overwritten(text, model_.gameState, &why);
+        if (!saved.state)
+            return "the game state cannot be read (" + why + ")";
+    }
+    const Data::DeckData& deck = saved.deck ? *saved.deck : model_.DeckData;
+    // A board without cards is no game in progress: nothing to check, a new deal follows.
+    if (HoldsNoCard(deck))
+        return std::nullopt;
+    if (std::optional<std::string> fault = Data::CheckBoard(deck))
+        return "the board fails its checks (" + *fault + ")";
+    if (std::optional<std::string> fault =
+            CheckHistory(saved.state ? *saved.state : model_.gameState))
+        return "the undo history is damaged (" + *fault + ")";
     return std::nullopt;
 }
 
@@ -143,17 +145,19 @@ void GameModelProfile::ParseProfileDataToModel() {
     model_.ExpUser = profile.Exp;
     model_.HighestResult = profile.HighestResult;
 
-    Data::DeckData deck;
-    Data::ResultData result;
-    GameState state;
-    if (std::optional<std::string> fault = ReadSavedGame(profile, deck, result, state)) {
+    SavedGame saved;
+    if (std::optional<std::string> fault = ReadSavedGame(profile, saved)) {
         engine::Log::Error("GameModelProfile: the saved game is dropped: " + *fault +
                            "; a new deal will start");
     } else {
-        model_.DeckData = std::move(deck);
-        model_.MyResult = result;
-        model_.gameState = std::move(state);
-        model_.InitDictCard(model_.DeckData);
+        if (saved.deck) {
+            model_.DeckData = std::move(*saved.deck);
+            model_.InitDictCard(model_.DeckData);
+        }
+        if (saved.result)
+            model_.MyResult = *saved.result;
+        if (saved.state)
+            model_.gameState = std::move(*saved.state);
     }
     ClampLevel(model_.LevelUser, "the player's");
     LoadDataDailyChallenge();

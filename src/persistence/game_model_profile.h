@@ -50,11 +50,15 @@ class GameModelProfile {
     std::function<Utils::DateTime()> Now = [] { return Utils::DateTime::Now(); };
 
   private:
+    // The parts of the saved game whose texts are not empty, read over the model's values.
+    struct SavedGame {
+        std::optional<Data::DeckData> deck;
+        std::optional<Data::ResultData> result;
+        std::optional<GameState> state;
+    };
     // The reason the saved game cannot be taken back, or nothing.
     [[nodiscard]] std::optional<std::string> ReadSavedGame(const Data::ProfileData& profile,
-                                                           Data::DeckData& deck,
-                                                           Data::ResultData& result,
-                                                           GameState& state) const;
+                                                           SavedGame& saved) const;
     void ClampLevel(int& level, const char* where) const;
 
     GameModel& model_;

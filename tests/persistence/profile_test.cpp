@@ -257,13 +257,18 @@ TEST_F(ProfileTest, EmbeddedTextsOverwriteOnlyTheKeysTheyHold) {
     profile["MyResultJson"] = "";
     StoreProfile(profile);
     auto run = std::make_unique<GameRun>();
+    ASSERT_TRUE(persistence_test::PlayMidGame(run->model, 3));
     run->model.gameState.TrackingGameMode = "random";
     run->model.MyResult.Moves = 8;
+    const auto* firstCard = run->model.DeckData.ListPile[0].ListCardInPile[0].get();
     ASSERT_FALSE(run->flows.LoadProfileData());
     run->flows.ParseProfileDataToModel();
     EXPECT_EQ(run->model.gameState.NameMap, "Map_1_3");
     EXPECT_EQ(run->model.gameState.TrackingGameMode, "random");
+    EXPECT_EQ(run->model.gameState.moveHistory.size(), 3u);
     EXPECT_EQ(run->model.MyResult.Moves, 8);
+    // No board text: the very board the model held stays.
+    EXPECT_EQ(run->model.DeckData.ListPile[0].ListCardInPile[0].get(), firstCard);
 }
 
 TEST_F(ProfileTest, ForceDeleteProfileMakesSavesWriteNothing) {
