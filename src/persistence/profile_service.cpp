@@ -25,6 +25,15 @@ bool ProfileService::Init() {
         return false;
     // The settings store commits every write at once, so the mark is durable here.
     engine::Settings().SetInt(KEY_FIRSTINIT, 1);
+    // A profile read from disk belongs to a returning player even when the mark is gone (a
+    // settings store that was damaged and started afresh): treating the player as new would
+    // wipe the level, trophies and saved game at the next save.
+    if (profileSource_ == ZUserData::LoadSource::MainFile ||
+        profileSource_ == ZUserData::LoadSource::Backup) {
+        engine::Log::Warning(std::string("ProfileService: ") + KEY_FIRSTINIT +
+                             " was missing but a profile exists; the player is kept");
+        return false;
+    }
     return true;
 }
 

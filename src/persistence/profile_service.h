@@ -22,7 +22,8 @@ class ProfileService {
     ProfileService(const ProfileService&) = delete;
     ProfileService& operator=(const ProfileService&) = delete;
 
-    // Takes the loaded records; true on the first start on this device (and marks it).
+    // Takes the loaded records; true on the first start on this device (and marks it). A
+    // profile that was read from disk is never a first start.
     [[nodiscard]] bool Init();
 
     // Each cancels a pending delayed save and writes now; false when a write failed (logged;

@@ -357,6 +357,37 @@ TEST_F(ProfileTest, ReturningPlayerWithALostProfileStartsAtLevelOne) {
     EXPECT_FALSE(run->model.isHaveMap());
 }
 
+TEST_F(ProfileTest, LostFirstStartMarkDoesNotWipeAnExistingProfile) {
+    {
+        auto run = Start();
+        run->model.LevelUser = 23;
+        run->model.TotalTrophy = 6;
+        ASSERT_TRUE(run->flows.SaveProfileUser(true));
+    }
+    // The settings store was damaged and started afresh.
+    engine::InstallSettings(std::make_unique<engine::MemorySettingsStore>());
+    engine::LogCapture log;
+    auto run = Start();
+    EXPECT_FALSE(run->model.IsNewUser);
+    EXPECT_EQ(run->model.LevelUser, 23);
+    EXPECT_EQ(run->model.TotalTrophy, 6);
+    EXPECT_EQ(engine::Settings().GetInt(ProfileService::KEY_FIRSTINIT), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "was missing but a profile exists"));
+}
+
+TEST_F(ProfileTest, DamagedYearRecordGivesAnEmptyRecordAndIsKeptAside) {
+    Start();
+    WriteFile(FilePaths::DailyChallenge(), EncryptionUtil::Encrypt("{\"Year\":2026,\"ListData"));
+    engine::LogCapture log;
+    auto run = Start();
+    auto& year = run->flows.profileService()->DailyChallengeYear();
+    EXPECT_EQ(year.Year, 0);
+    EXPECT_TRUE(year.ListDataChallengeMonth.empty());
+    EXPECT_TRUE(run->model.ListDataChallengeMonth.empty());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unusable"));
+    EXPECT_FALSE(std::filesystem::exists(FilePaths::DailyChallenge_backup()));
+}
+
 TEST_F(ProfileTest, YearRecordRoundTripsAndSelectsThePreviousAndCurrentMonth) {
     {
         auto run = Start();
