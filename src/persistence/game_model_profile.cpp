@@ -65,6 +65,14 @@ GameModelProfile& GameModelProfile::Instance() {
     return instance;
 }
 
+void GameModelProfile::ResetInstance() {
+    GameModelProfile& instance = Instance();
+    instance.model_.OnSaveProfileUser.Unsubscribe(instance.saveToken_);
+    instance.saveToken_ = instance.model_.OnSaveProfileUser.Subscribe(
+        [&instance](bool withDaily) { (void)instance.SaveProfileUser(withDaily); });
+    instance.profileService_.reset();
+}
+
 void GameModelProfile::ClampLevel(int& level, const char* where) const {
     const int maxLevel = MaxLevelUser();
     if (level >= 1 && level <= maxLevel)

@@ -34,6 +34,9 @@ class GameModelProfile {
 
     // The flows of the process-wide model.
     [[nodiscard]] static GameModelProfile& Instance();
+    // Forgets the loaded profile and binds to the process-wide model again. Call it after
+    // GameModel::ResetInstance, which replaces the model's events along with the rest of it.
+    static void ResetInstance();
 
     // True for a new player.
     bool LoadProfileData();

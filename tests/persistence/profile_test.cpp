@@ -388,6 +388,19 @@ TEST_F(ProfileTest, DamagedYearRecordGivesAnEmptyRecordAndIsKeptAside) {
     EXPECT_FALSE(std::filesystem::exists(FilePaths::DailyChallenge_backup()));
 }
 
+TEST_F(ProfileTest, ProcessWideFlowsSaveThroughTheProcessWideModel) {
+    GameModel::ResetInstance();
+    GameModelProfile::ResetInstance();
+    GameModelProfile& flows = GameModelProfile::Instance();
+    EXPECT_TRUE(flows.LoadProfileData());
+    GameModel::Instance().LevelUser = 11;
+    GameModel::Instance().OnApplicationPause(true);
+    EXPECT_EQ(StoredProfile()["Level"], 11);
+    GameModel::ResetInstance();
+    GameModelProfile::ResetInstance();
+    EXPECT_EQ(GameModelProfile::Instance().profileService(), nullptr);
+}
+
 TEST_F(ProfileTest, YearRecordRoundTripsAndSelectsThePreviousAndCurrentMonth) {
     {
         auto run = Start();
