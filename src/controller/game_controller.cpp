@@ -245,7 +245,10 @@ void GameController::RequestMoveCardKToFoundation(int idPile) {
         RequestReloadPaddingPile(idPile);
         RequestCheckCompletedGame();
         Presentation().DisableInput(false);
-        SetCanUseItem(true);
+        // After the winning run the buttons stay locked: unlocking here would let an undo pull
+        // the run back onto a won board while the win cinematic plays.
+        if (!winHandled_)
+            SetCanUseItem(true);
     });
 }
 
@@ -283,6 +286,11 @@ void GameController::DoComplete(bool isComplete) {
         SetIsCanRedo(true);
         return;
     }
+    // One win per laid-out game: a second check of the same empty board (a late continuation)
+    // must not count, score or celebrate again.
+    if (winHandled_)
+        return;
+    winHandled_ = true;
     ++model.TotalDealWinSession;
     model.SetTotalDealWin(model.TotalDealWin() + 1);
     model.RuleNumberOfSuit.AddSuit(model.TypeMap());

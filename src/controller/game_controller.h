@@ -256,6 +256,7 @@ class GameController {
 
     Dependencies deps_;
     DealLoader loader_;
+    bool winHandled_ = false;
 };
 
 }  // namespace Morvik::Spider::MVC
