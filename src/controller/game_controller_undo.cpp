@@ -36,6 +36,16 @@ void GameController::RequestUndo() {
         return;
     }
     if (step.IdCard != Data::StepUserMove::kDealFromStock) {
+        const Data::CardRef card = model.FindCard(step.IdCard);
+        if (!card || card->Location != Data::CardLocation::InPile ||
+            !model.GetPileDataOnDeck(step.OldPile) || card->CurrentPileStay == step.OldPile) {
+            // Only a damaged saved history names a card that cannot go back; skip the step.
+            engine::Log::Error("GameController: undo step of card " + std::to_string(step.IdCard) +
+                               " to pile " + std::to_string(step.OldPile) +
+                               " does not fit the board; skipped");
+            SetCanUseItem(true);
+            return;
+        }
         NotifyOnUpdateResultUser();
         Presentation().MoveToPileWithNoCondition(step.IdCard, step);
         return;
