@@ -68,10 +68,9 @@ TEST_F(ControllerTest, TheStepRecordsTheExposedCardsStatusAndOpenForAnEmptiedPil
 TEST_F(ControllerTest, TurningUpAFaceDownCardScoresOnce) {
     Install(MakeBoard({"#2H 5S", "6H"}));
     std::vector<std::tuple<int, Data::CardStatus, bool>> statusEvents;
-    Controller().OnStatusCardChange.Subscribe(
-        [&](int id, Data::CardStatus status, bool flipped) {
-            statusEvents.emplace_back(id, status, flipped);
-        });
+    Controller().OnStatusCardChange.Subscribe([&](int id, Data::CardStatus status, bool flipped) {
+        statusEvents.emplace_back(id, status, flipped);
+    });
     ASSERT_TRUE(view->DragCardToPile(CardAt(0, -1), 1));
     Settle();
     EXPECT_EQ(Model().MyResult.PlayScore, Settings().AmountAddScorePlay);
@@ -109,7 +108,8 @@ TEST_F(ControllerTest, RestrictedDealingRefusesWithAnEmptyPile) {
     Install(MakeBoard({"KS", "KS"}, {"AH", "2H"}));
     const std::string before = BoardJson();
     bool failed = false;
-    Controller().RequestClickOnStockCard(nullptr, [&] { failed = true; }, true);
+    Controller().RequestClickOnStockCard(
+        nullptr, [&] { failed = true; }, true);
     EXPECT_TRUE(failed);
     EXPECT_EQ(BoardJson(), before);
     EXPECT_EQ(Model().TotalStockDeck, 1);
@@ -122,8 +122,7 @@ TEST_F(ControllerTest, DealingWithNoDealsLeftChangesNothing) {
     Install(MakeBoard({"KS"}));
     bool failed = false;
     int completed = 0;
-    Controller().RequestClickOnStockCard([&](auto) { ++completed; }, [&] { failed = true; },
-                                         false);
+    Controller().RequestClickOnStockCard([&](auto) { ++completed; }, [&] { failed = true; }, false);
     EXPECT_FALSE(failed);
     EXPECT_EQ(completed, 0);
     EXPECT_TRUE(Model().gameState.moveHistory.empty());
@@ -140,7 +139,8 @@ TEST_F(ControllerTest, ARunCompletedByADealLeavesAtOnceAndTheDealStaysCounted) {
     EXPECT_TRUE(Model().GetPileDataOnDeck(0)->GetLastCardRealTime()->IsOpen());
     EXPECT_EQ(Model().DeckData.ListFoundation[0].ListCard.size(), 13u);
     EXPECT_EQ(Model().MyResult.Moves, 1);
-    EXPECT_EQ(Model().MyResult.PlayScore, Settings().AmountScorePack + Settings().AmountAddScorePlay);
+    EXPECT_EQ(Model().MyResult.PlayScore,
+              Settings().AmountScorePack + Settings().AmountAddScorePlay);
     ASSERT_EQ(Model().gameState.moveHistory.size(), 2u);
     EXPECT_TRUE(Model().gameState.moveHistory[1].IsPack);
     EXPECT_EQ(Model().gameState.moveHistory[1].ParentStatus, Data::CardStatus::Close);
@@ -204,8 +204,7 @@ TEST_F(ControllerTest, WinAnalyticsRoundTheResultDown) {
                                                "suit", "mode", "unrestricted_deal", "winrate",
                                                "undo_use", "hint_use"}));
     EXPECT_EQ(event->parameters[0].second, "1230");
-    EXPECT_EQ(event->parameters[1].second,
-              std::to_string(Model().MyResult.PlayScore / 100 * 100));
+    EXPECT_EQ(event->parameters[1].second, std::to_string(Model().MyResult.PlayScore / 100 * 100));
     EXPECT_EQ(event->parameters[2].second, "80");
     EXPECT_EQ(event->parameters[5].second, "replay");
     EXPECT_EQ(event->parameters[7].second, "-1");

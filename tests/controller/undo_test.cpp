@@ -34,8 +34,8 @@ TEST_F(ControllerTest, UndoOfAMoveOntoAnEmptyPileLeavesTheSourceAsItWas) {
 
 TEST_F(ControllerTest, UndoOfADealReturnsTheCardsInOrderAndTheSameDealFollows) {
     std::vector<std::string> stock;
-    for (const char* card : {"AH", "2H", "3H", "4H", "5H", "6H", "7H", "8H", "9H", "TH", "JD",
-                             "QD", "KD", "AD", "2D", "3D", "4D", "5D", "6D", "7D"})
+    for (const char* card : {"AH", "2H", "3H", "4H", "5H", "6H", "7H", "8H", "9H", "TH",
+                             "JD", "QD", "KD", "AD", "2D", "3D", "4D", "5D", "6D", "7D"})
         stock.emplace_back(card);
     Install(MakeBoard({"KS", "KS", "KS", "KS", "KS", "KS", "KS", "KS", "KS", "KS"}, stock));
     const std::string before = BoardJson();
