@@ -73,8 +73,8 @@ bool PlaySession::StartDeal(const std::string& dealText, std::string& error) {
 std::string PlaySession::StatusLine() const {
     const GameModel& model = GameModel::Instance();
     std::ostringstream line;
-    line << "score " << model.MyResult.PlayScore << " moves " << model.MyResult.Moves
-         << " deals " << model.TotalStockDeck;
+    line << "score " << model.MyResult.PlayScore << " moves " << model.MyResult.Moves << " deals "
+         << model.TotalStockDeck;
     for (const std::vector<Data::HintData>& hints : view_->shownHints) {
         line << " | hints";
         for (const Data::HintData& hint : hints)

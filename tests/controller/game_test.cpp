@@ -85,7 +85,8 @@ TEST_F(ControllerTest, TheCommandLinePlayerWinsTheKnownDealFromAMovesFile) {
     EXPECT_NE(output.find("| won"), std::string::npos);
     EXPECT_NE(output.find("stock 0 foundations 8"), std::string::npos);
     const std::string lastLine = output.substr(output.rfind('\n', output.size() - 2) + 1);
-    EXPECT_NE(lastLine.find("\"ListFoundation\""), std::string::npos) << "the board JSON comes last";
+    EXPECT_NE(lastLine.find("\"ListFoundation\""), std::string::npos)
+        << "the board JSON comes last";
 }
 
 struct BadBoardCase {
@@ -119,21 +120,21 @@ std::string GoodBoardWith(const std::function<void(Data::Json&)>& damage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadBoardTest,
-    ::testing::Values(
-        BadBoardCase{"NotJson", "{\"ListPile\": [", "not a JSON object"},
-        BadBoardCase{"MissingKey", "{\"ListPile\": [], \"ListFoundation\": []}", "CardStock"},
-        BadBoardCase{"RepeatedCard", GoodBoardWith([](Data::Json& j) {
-                         j["ListPile"][0]["ListCardInPile"][0]["ID"] = 7;
-                     }),
-                     "twice"},
-        BadBoardCase{"FaceValueOutOfRange", GoodBoardWith([](Data::Json& j) {
-                         j["ListPile"][1]["ListCardInPile"][0]["NumberID"] = 60;
-                     }),
-                     "face value"},
-        BadBoardCase{"MissingCard", GoodBoardWith([](Data::Json& j) {
-                         j["CardStock"]["ListCardInStock"].erase(0);
-                     }),
-                     "not a sound board"}),
+    ::testing::Values(BadBoardCase{"NotJson", "{\"ListPile\": [", "not a JSON object"},
+                      BadBoardCase{"MissingKey", "{\"ListPile\": [], \"ListFoundation\": []}",
+                                   "CardStock"},
+                      BadBoardCase{"RepeatedCard", GoodBoardWith([](Data::Json& j) {
+                                       j["ListPile"][0]["ListCardInPile"][0]["ID"] = 7;
+                                   }),
+                                   "twice"},
+                      BadBoardCase{"FaceValueOutOfRange", GoodBoardWith([](Data::Json& j) {
+                                       j["ListPile"][1]["ListCardInPile"][0]["NumberID"] = 60;
+                                   }),
+                                   "face value"},
+                      BadBoardCase{"MissingCard", GoodBoardWith([](Data::Json& j) {
+                                       j["CardStock"]["ListCardInStock"].erase(0);
+                                   }),
+                                   "not a sound board"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControllerTest, HintAndTapToolsAnswerForASoundBoard) {
