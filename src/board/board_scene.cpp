@@ -9,12 +9,14 @@
 #include "board/foudation_view.h"
 #include "board/game_play_ui.h"
 #include "board/hud_button.h"
+#include "board/mutil_resolution.h"
 #include "board/pool_manager.h"
 #include "board/stock_view.h"
 #include "engine/canvas.h"
 #include "engine/graphics.h"
 #include "engine/layout.h"
 #include "engine/scene.h"
+#include "engine/screen.h"
 
 namespace Morvik::Spider::UI {
 
@@ -254,6 +256,18 @@ BoardScene::Built BoardScene::Build(engine::Scene& scene, IBoardSound& sound,
     parts.boardTextInfo = &textInfo;
     parts.buttons = buttons;
     hud.Bind(parts, sound, pictures);
+    // The screen watcher: the HUD lays the board out again whenever the screen turns over.
+    auto& resolution = pools.AddComponent<MutilResolution>();
+    resolution.IsPortrait = scene.GetScreen().IsPortrait();
+    engine::Ref<GamePlayUI> hudRef = hud.Handle<GamePlayUI>();
+    resolution.OnPortraitChange.Subscribe([hudRef] {
+        if (GamePlayUI* ui = hudRef.Get())
+            ui->Portrait();
+    });
+    resolution.OnLandscapeChange.Subscribe([hudRef] {
+        if (GamePlayUI* ui = hudRef.Get())
+            ui->Landscape();
+    });
     hud.ResetGamePlay();
     hud.OnOrientationChange();
     return {&hud, &pool};

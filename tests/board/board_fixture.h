@@ -189,6 +189,31 @@ class BoardTest : public ::testing::Test {
                           engine::PointerEvent{engine::PointerEvent::Kind::Up, target});
         RunFrames(steps + 22);
     }
+    // Presses the card, moves the copy's centre to `to` and holds it there until the copy has
+    // caught up; answers with the release still to come (`Release` lets go).
+    void HoldCardAt(int id, engine::Vec2 to) {
+        const engine::Vec2 grab = CardPoint(id);
+        const engine::Rect box = View(id)->Object().Transform().WorldBounds();
+        const engine::Vec2 centre = ScreenOf({box.x + box.width / 2, box.y + box.height / 2, 0});
+        const engine::Vec2 target = to + (grab - centre);
+        using Kind = engine::PointerEvent::Kind;
+        platform->AtFrame(platform->Frame(), engine::PointerEvent{Kind::Down, grab});
+        const int steps = 12;
+        for (int i = 1; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / steps;
+            platform->AtFrame(platform->Frame() + i,
+                              engine::PointerEvent{Kind::Move, grab + (target - grab) * t});
+        }
+        RunFrames(steps + 20);
+        heldAt_ = target;
+    }
+    void Release() {
+        platform->AtFrame(platform->Frame(),
+                          engine::PointerEvent{engine::PointerEvent::Kind::Up, heldAt_});
+        RunFrame();
+    }
+    engine::Vec2 heldAt_;
+
     void PressButton(int index) {
         const auto& buttons = Hud().GetParts().buttons;
         const engine::Rect box =
