@@ -186,14 +186,12 @@ BoardScene::Built BoardScene::Build(engine::Scene& scene, IBoardSound& sound,
     // Buttons: hint, play (menu), undo, settings, themes.
     SceneObject& buttonBar = scene.CreateObject("ButtonBar", &canvasObject);
     auto& buttonGroup = buttonBar.AddComponent<engine::OpacityGroup>();
-    auto& hRow = buttonBar.AddComponent<engine::HorizontalLayout>();
-    hRow.SetSpacing(18);
-    hRow.SetChildAlignment(engine::Alignment::MiddleCenter);
-    auto& vColumn = buttonBar.AddComponent<engine::VerticalLayout>();
-    vColumn.SetSpacing(12);
-    vColumn.SetPadding({10, 10, 20, 0});
-    vColumn.SetChildAlignment(engine::Alignment::UpperCenter);
-    vColumn.SetEnabled(false);
+    // One row in portrait, one column in landscape (GamePlayUI switches the constraint).
+    auto& buttonGrid = buttonBar.AddComponent<engine::GridLayout>();
+    buttonGrid.SetCellSize({104, 104});
+    buttonGrid.SetSpacing({18, 12});
+    buttonGrid.SetChildAlignment(engine::Alignment::MiddleCenter);
+    buttonGrid.SetConstraint(engine::GridConstraint::FixedRowCount, 1);
     std::vector<HudButton*> buttons;
     const char* captions[] = {"Hint", "Menu", "Undo", "Settings", "Themes"};
     const engine::Color tints[] = {{0.96f, 0.74f, 0.22f, 1},

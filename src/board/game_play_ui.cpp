@@ -427,11 +427,12 @@ void GamePlayUI::PortraitLayout() {
     bar.SetPivot({0.5f, 0});
     bar.SetOffsetMin({0, 0});
     bar.SetOffsetMax({0, 160});
-    if (auto* h = parts_.buttonBar->GetComponent<engine::HorizontalLayout>())
-        h->SetReverse(false), h->SetChildAlignment(engine::Alignment::MiddleCenter);
-    parts_.buttonBar->GetComponent<engine::HorizontalLayout>()->SetEnabled(true);
-    parts_.buttonBar->GetComponent<engine::VerticalLayout>()->SetEnabled(false);
-    parts_.buttonBar->MarkSubtreeLayoutsDirty();
+    if (auto* grid = parts_.buttonBar->GetComponent<engine::GridLayout>()) {
+        grid->SetConstraint(engine::GridConstraint::FixedRowCount, 1);
+        grid->SetPadding({});
+        grid->SetStartAxis(engine::Axis::Horizontal);
+        grid->SetChildAlignment(engine::Alignment::MiddleCenter);
+    }
     for (PileView* pile : listPileView_)
         pile->Object().MarkLayoutDirty();
 }
@@ -456,9 +457,12 @@ void GamePlayUI::landscapeLayout() {
     bar.SetPivot({left ? 1.0f : 0.0f, 0.5f});
     bar.SetOffsetMin({left ? -124.0f : 0.0f, 0});
     bar.SetOffsetMax({left ? 0.0f : 124.0f, -60});
-    parts_.buttonBar->GetComponent<engine::HorizontalLayout>()->SetEnabled(false);
-    parts_.buttonBar->GetComponent<engine::VerticalLayout>()->SetEnabled(true);
-    parts_.buttonBar->MarkSubtreeLayoutsDirty();
+    if (auto* grid = parts_.buttonBar->GetComponent<engine::GridLayout>()) {
+        grid->SetConstraint(engine::GridConstraint::FixedColumnCount, 1);
+        grid->SetPadding({0, 0, 16, 0});
+        grid->SetStartAxis(engine::Axis::Vertical);
+        grid->SetChildAlignment(engine::Alignment::UpperCenter);
+    }
 }
 
 void GamePlayUI::RecomputePlayZone() {
