@@ -212,5 +212,38 @@ TEST_F(ControllerTest, WinAnalyticsRoundTheResultDown) {
     EXPECT_EQ(event->parameters[9].second, "3");
 }
 
+TEST_F(ControllerTest, MovesFromNowhereOrOntoTheirOwnPileAreRefusedAndChangeNothing) {
+    Install(MakeBoard({"9H 8S", "9S"}, {"AH"}, 1));
+    const std::string before = BoardJson();
+    const int stockCard = Model().GetStockData().ListCardInStock[0]->ID;
+    const int inFoundation = Model().DeckData.ListFoundation[0].ListCard[0]->ID;
+    struct Attempt {
+        int card, pile;
+    };
+    for (const Attempt attempt :
+         {Attempt{CardAt(0, 1), 0}, Attempt{stockCard, 1}, Attempt{inFoundation, 1},
+          Attempt{CardAt(0, 1), 10}, Attempt{555, 1}}) {
+        int failed = 0;
+        EXPECT_FALSE(Controller().RequestMoveCardToNewPile(attempt.card, attempt.pile, false,
+                                                           nullptr, [&] { ++failed; }))
+            << attempt.card << " to " << attempt.pile;
+        EXPECT_EQ(failed, 1);
+    }
+    EXPECT_EQ(BoardJson(), before);
+    EXPECT_TRUE(Model().gameState.moveHistory.empty());
+}
+
+TEST_F(ControllerTest, AStockCardMovedFromTheStockLeavesIt) {
+    Install(MakeBoard({"9H", "9S"}, {"AH"}));
+    const int stockCard = Model().GetStockData().ListCardInStock[0]->ID;
+    ASSERT_TRUE(Controller().RequestMoveCardToNewPile(stockCard, 1, true, nullptr, nullptr));
+    EXPECT_EQ(Model().GetStockData().Count(), 0);
+    EXPECT_EQ(Model().GetPileDataOnDeck(1)->GetLastCardRealTime()->ID, stockCard);
+    EXPECT_TRUE(Model().gameState.moveHistory.empty()) << "the deal's own step covers it";
+    EXPECT_TRUE(Controller().RequestMoveCardToNewPile(stockCard, 1, true, nullptr, nullptr))
+        << "settling on the pile it was dealt to is a no-op";
+    EXPECT_EQ(Model().GetPileDataOnDeck(1)->Count(), 2);
+}
+
 }  // namespace
 }  // namespace controller_test
