@@ -14,6 +14,7 @@
 #include "config/level_user_config_manager.h"
 #include "config/new_deal_config_manager.h"
 #include "config/setting_config_manager.h"
+#include "config/store_config.h"
 #include "config/theme_config.h"
 #include "config/titles_data.h"
 
@@ -28,6 +29,10 @@ class ConfigManager {
     LevelUserConfigManager LevelUserConfig;
     ThemeConfig ThemeConfigv2;
     DailyChallengeConfigManager DailyChallengeConfig;
+    // The store and advertising settings keep their own process-wide object.
+    [[nodiscard]] Config::StoreConfig& StoreConfig() const {
+        return Config::StoreConfig::Instance();
+    }
     NewDealConfigManager NewDealConfig;
     std::vector<Data::DailyChallengeMapData> _listMapDailyChallenge;
     std::vector<Data::NewDealData> _listNewDealData;
