@@ -9,6 +9,7 @@
 // Each manager keeps its previous values when its file is refused.
 #include <string>
 
+#include "config/avata_data.h"
 #include "config/config_load_result.h"
 #include "config/daily_challenge_config_manager.h"
 #include "config/level_user_config_manager.h"
