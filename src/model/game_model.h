@@ -171,6 +171,14 @@ class GameModel {
     std::vector<Data::DataChallengeMonthRef> ListDataChallengeMonth;
     bool IsNewUser = false;
 
+    // Chooses the two months on offer from the year record: the month before `now`'s, then
+    // `now`'s (by month number). A month the record lacks is left out, so a damaged record ends
+    // with fewer than two months and the daily set-up rebuilds it. Nothing for a new profile.
+    void LoadDataDailyChallenge(const Data::DataChallengeYear& year, const Utils::DateTime& now);
+    // Asks the profile service to write the daily-challenge record now.
+    void SaveDataDailyChallenge() { OnSaveDataDailyChallenge.Raise(); }
+    engine::Event<> OnSaveDataDailyChallenge;
+
     void SelectTheme(int id);
     void SelectTitle(int id) { IdTitleSelected = id; }
     void SelectAvata(int id) { IdAvataSelected = id; }
