@@ -284,7 +284,8 @@ void GameModel::SaveDeal() {
 }
 
 void GameModel::SaveRuleNumberOfSuit() const {
-    engine::Settings().SetString(KEY_PREF_RULE_NUMBEROFSUIT, Data::Json(RuleNumberOfSuit).dump());
+    engine::Settings().SetString(KEY_PREF_RULE_NUMBEROFSUIT,
+                                 Data::ToCompactText(Data::Json(RuleNumberOfSuit)));
 }
 
 void GameModel::LoadRuleNumberOfSuit() {
