@@ -88,8 +88,15 @@ class GameModel {
     void InitDictCard(const Data::DeckData& deck);
 
     [[nodiscard]] Data::PileData* GetPileDataOnDeck(int index) { return DeckData.FindPile(index); }
+    [[nodiscard]] const Data::PileData* GetPileDataOnDeck(int index) const {
+        return DeckData.FindPile(index);
+    }
     [[nodiscard]] std::vector<Data::PileData>& GetListPile() { return DeckData.ListPile; }
+    [[nodiscard]] const std::vector<Data::PileData>& GetListPile() const {
+        return DeckData.ListPile;
+    }
     [[nodiscard]] Data::StockData& GetStockData() { return DeckData.CardStock; }
+    [[nodiscard]] const Data::StockData& GetStockData() const { return DeckData.CardStock; }
     [[nodiscard]] int GetTotalPile() const { return static_cast<int>(DeckData.ListPile.size()); }
     // ceiling(stock cards / piles); the stock count with no piles.
     [[nodiscard]] int GetTotalStock() const;
