@@ -228,10 +228,11 @@ TEST_F(DealLoaderTest, MissingFilesGiveTheNoticeForWhatWasAskedFor) {
     EXPECT_FALSE(loader.LoadMap(999));
     EXPECT_FALSE(loader.LoadMapWithNameMap("../../etc/passwd"));
     EXPECT_FALSE(loader.LoadMapDailyChallenge("Daily_999"));
-    EXPECT_EQ(shown,
-              (std::vector<std::string>{
-                  "Can't load level map : Data/Type1/Map_1_999", "Can't load level map : 999",
-                  "Can't load level map : ../../etc/passwd", "Can't load level map : Daily_999"}));
+    EXPECT_FALSE(loader.LoadMapWithNameMap("")) << "the folder itself is not a deal";
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Can't load level map : Data/Type1/Map_1_999",
+                         "Can't load level map : 999", "Can't load level map : ../../etc/passwd",
+                         "Can't load level map : Daily_999", "Can't load level map : "}));
     EXPECT_EQ(model().DeckData.GetTotalCardOnStock(), 50);
 }
 
