@@ -29,7 +29,7 @@ struct MidGame {
             std::abort();
         MVC::GameModel::ResetInstance();
         MVC::GameModel::Instance().ChangeTypeMap(4);
-        MVC::GameController::ResetInstance({view, nullptr, scheduler, nullptr, nullptr});
+        MVC::GameController::ResetInstance({view, nullptr, scheduler, nullptr, nullptr, nullptr});
         MVC::GameController::Instance().RequestLoadNewDeal();
         (void)scheduler->RunUntilIdle();
         std::mt19937 random(7);

@@ -26,6 +26,7 @@
 #include "controller/clock.h"
 #include "controller/daily_year_store.h"
 #include "controller/popup_manager.h"
+#include "controller/profile_loader.h"
 #include "controller/scheduler.h"
 #include "engine/event.h"
 #include "model/card_data.h"
@@ -46,6 +47,7 @@ class GameController {
         std::shared_ptr<IScheduler> scheduler;
         std::shared_ptr<IClock> clock;
         std::shared_ptr<IDailyYearStore> yearStore;
+        std::shared_ptr<IProfileLoader> profileLoader;  // optional
     };
 
     // Notices the controller shows on the board.

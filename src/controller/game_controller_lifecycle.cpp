@@ -159,8 +159,15 @@ void GameController::RequestClearUI() {
 
 void GameController::RequestLoadLocalProfileUser() {
     GameModel& model = Model();
-    // The profile service has read the profile by now; a new profile has no daily months yet.
-    if (!model.IsNewUser)
+    bool isNew = model.IsNewUser;
+    if (deps_.profileLoader) {
+        isNew = deps_.profileLoader->LoadProfileData();
+        if (!isNew)
+            deps_.profileLoader->ParseProfileDataToModel();
+    }
+    // A returning player's months are selected from the loaded record first, so that the year
+    // check below only rebuilds it when the calendar year has changed.
+    if (!isNew)
         LoadDataDailyChallenge();
     RequestInitDataDailyChallenge();
     NotifyOnRenewNotifyTheme();

@@ -6,6 +6,7 @@
 #include "controller_fixture.h"
 #include "engine/data_folder.h"
 #include "persistence/encryption_util.h"
+#include "persistence/game_model_profile.h"
 #include "test_support/temp_folder.h"
 
 namespace controller_test {
@@ -30,8 +31,9 @@ class ProfileStoreTest : public ControllerTest {
         service_ = std::make_unique<Service::ProfileService>();
         clock->Set(today);
         MVC::GameModel::ResetInstance();
-        MVC::GameController::ResetInstance(
-            {view, popups, scheduler, clock, std::make_shared<MVC::ProfileDailyYearStore>(*service_)});
+        MVC::GameController::ResetInstance({view, popups, scheduler, clock,
+                                            std::make_shared<MVC::ProfileDailyYearStore>(*service_),
+                                            nullptr});
         Controller().LoadDataDailyChallenge();
         Controller().RequestInitDataDailyChallenge();
     }
@@ -64,6 +66,51 @@ TEST_F(ProfileStoreTest, ADamagedRecordFileGivesAFreshYearAndPlayGoesOn) {
     ASSERT_EQ(Model().ListDataChallengeMonth.size(), 2u);
     EXPECT_EQ(yearStore->DailyChallengeYear().Year, 0) << "the memory store was not used";
     EXPECT_EQ(MVC::GameController::Instance().YearStore().DailyChallengeYear().Year, 2026);
+}
+
+// Start-up's profile load through the profile flows, as the game wires it.
+class ProfileStartTest : public ProfileStoreTest {
+  protected:
+    void Boot(const DateTime& today) {
+        scheduler->Clear();
+        clock->Set(today);
+        MVC::GameModel::ResetInstance();
+        MVC::GameModelProfile::ResetInstance();
+        MVC::GameController::ResetInstance({view, popups, scheduler, clock,
+                                            MVC::ProfileDailyYearStore::OfProfileFlows(),
+                                            std::make_shared<MVC::GameModelProfileLoader>()});
+        renewed_ = 0;
+        Controller().OnRenewNotifyTheme.Subscribe([this] { ++renewed_; });
+        Controller().RequestLoadLocalProfileUser();
+    }
+    int renewed_ = 0;
+};
+
+TEST_F(ProfileStartTest, ADailyWinIsKeptAcrossRestartsAndTheYearChangeKeepsDecember) {
+    Boot(DateTime(2026, 12, 20, 9));
+    EXPECT_TRUE(Model().IsNewUser);
+    EXPECT_EQ(renewed_, 1);
+    ASSERT_EQ(Model().ListDataChallengeMonth.size(), 2u);
+    Controller().RequestUnlockDataDailyChallenge(DateTime(2026, 12, 18));
+    Model().SaveProfileUser(true);  // what a pause does
+
+    Boot(DateTime(2026, 12, 21, 9));
+    EXPECT_FALSE(Model().IsNewUser);
+    EXPECT_EQ(Model().TotalTrophy, 1);
+    EXPECT_TRUE(Model().ListDataChallengeMonth[1]->ListDayChallengeData[17].IsUnlocked);
+    Model().SaveProfileUser(true);
+
+    Boot(DateTime(2027, 1, 3, 9));
+    EXPECT_EQ(MVC::GameController::Instance().YearStore().DailyChallengeYear().Year, 2027);
+    EXPECT_EQ(Model().ListDataChallengeMonth[0]->ListDayChallengeData[0].CurrentDateTime,
+              DateTime(2026, 12, 1));
+    EXPECT_TRUE(Model().ListDataChallengeMonth[0]->ListDayChallengeData[17].IsUnlocked);
+    Model().SaveProfileUser(true);
+
+    Boot(DateTime(2027, 1, 4, 9));
+    EXPECT_TRUE(Model().ListDataChallengeMonth[0]->ListDayChallengeData[17].IsUnlocked)
+        << "the kept December is found again after a restart in January";
+    EXPECT_EQ(Model().TotalTrophy, 1);
 }
 
 }  // namespace
