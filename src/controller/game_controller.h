@@ -252,7 +252,7 @@ class GameController {
     void SendGameplayStart(bool withWinrate);
     void SelectRandomDeal();
     void UndoPack(const Data::StepUserMove& step);
-    void UndoDeal();
+    void UndoDeal(int reachedPiles);
     [[nodiscard]] bool IsPlayableDay(const Utils::DateTime& day) const;
     [[nodiscard]] bool IsYearRecordSound(const Data::DataChallengeYear& year) const;
 

@@ -50,7 +50,7 @@ void GameController::RequestUndo() {
         Presentation().MoveToPileWithNoCondition(step.IdCard, step);
         return;
     }
-    UndoDeal();
+    UndoDeal(step.OldPile);
 }
 
 void GameController::UndoPack(const Data::StepUserMove& step) {
@@ -90,7 +90,7 @@ void GameController::UndoPack(const Data::StepUserMove& step) {
     });
 }
 
-void GameController::UndoDeal() {
+void GameController::UndoDeal(int reachedPiles) {
     GameModel& model = Model();
     engine::Log::Info("back to stock");
     model.IncreaseTotalCardStock();
@@ -100,7 +100,12 @@ void GameController::UndoDeal() {
         int pileId;
     };
     std::vector<Returned> returned;
-    for (auto it = piles.rbegin(); it != piles.rend(); ++it) {
+    // OldPile 0: a full deal, one card on every pile; otherwise the number of piles it reached.
+    const int reached = reachedPiles > 0 && reachedPiles < static_cast<int>(piles.size())
+                            ? reachedPiles
+                            : static_cast<int>(piles.size());
+    for (auto it = piles.rbegin() + (static_cast<int>(piles.size()) - reached); it != piles.rend();
+         ++it) {
         if (it->IsEmpty())
             continue;
         const Data::CardRef card = it->GetLastCardRealTime();

@@ -88,7 +88,6 @@ TEST_F(ControllerTest, ADealGivesOneCardToEachPileInOrderAndCountsOneMove) {
     Install(MakeBoard({"KS", "KS", "KS", "KS", "KS", "KS", "KS", "KS", "KS", "KS"},
                       {"AH", "2H", "3H", "4H", "5H", "6H"}));
     ASSERT_EQ(Model().TotalStockDeck, 1);
-    const std::vector<int> stockIds = {100, 101};
     std::vector<int> dealtTo;
     ASSERT_TRUE(view->TapStock());
     for (int p = 0; p < 10; ++p)
@@ -97,10 +96,16 @@ TEST_F(ControllerTest, ADealGivesOneCardToEachPileInOrderAndCountsOneMove) {
     EXPECT_EQ(Model().GetPileDataOnDeck(5)->GetLastCardRealTime()->NumberID, ParseNumberId("6H"));
     EXPECT_EQ(Model().MyResult.Moves, 1);
     EXPECT_EQ(Model().gameState.moveHistory.back(),
-              (Data::StepUserMove{-99, 0, false, Data::CardStatus::Open}));
+              (Data::StepUserMove{-99, 6, false, Data::CardStatus::Open}))
+        << "a short deal records the piles it reached";
     Settle();
     EXPECT_TRUE(Controller().IsCanHint());
     EXPECT_FALSE(view->TapStock()) << "no deals left";
+    view->PressUndo();
+    Settle();
+    for (int p = 0; p < 10; ++p)
+        EXPECT_EQ(Model().GetPileDataOnDeck(p)->Count(), 1) << "pile " << p;
+    EXPECT_EQ(Model().GetStockData().Count(), 6);
 }
 
 TEST_F(ControllerTest, RestrictedDealingRefusesWithAnEmptyPile) {
