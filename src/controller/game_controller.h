@@ -219,10 +219,12 @@ class GameController {
     void RequestHidePopupDailyChallenge();
     void RequestShowPopupAvatar();
     void RequestHidePopupAvatar() {}
-    // The store page to open; the platform layer installs the opener.
+    // Opens the application's store page (content/config/store_page.json, "StoreLink") through
+    // OpenUrl, which the platform layer installs.
     void GoToStore();
     std::function<void(const std::string&)> OpenUrl;
-    std::string StoreLink = "https://example.invalid/spider";
+    // The link GoToStore opens; read from the content on first use when empty.
+    std::string StoreLink;
 
     // ---- Daily challenges ----
     void RequestInitDataDailyChallenge();

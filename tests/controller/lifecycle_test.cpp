@@ -145,5 +145,13 @@ TEST_F(ControllerTest, PopupRequestsGoToThePopupManager) {
     EXPECT_EQ(Controller().GetTotalThemeSeen(), 1);
 }
 
+TEST_F(ControllerTest, TheStorePageComesFromTheContent) {
+    std::vector<std::string> opened;
+    Controller().OpenUrl = [&](const std::string& url) { opened.push_back(url); };
+    Controller().GoToStore();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("https://"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace controller_test
