@@ -250,5 +250,26 @@ TEST_F(ControllerTest, AStockCardMovedFromTheStockLeavesIt) {
     EXPECT_EQ(Model().GetPileDataOnDeck(1)->Count(), 2);
 }
 
+TEST_F(ControllerTest, OnlyALongPileTogglesItsCompressedSpacing) {
+    Install(MakeBoard({"#KD #QD #JD #TD #9D #8D #7D #6D #5D #4D #3D 2S", "#KD 9S"}));
+    ASSERT_GE(Model().GetPileDataOnDeck(0)->Count(), Settings().TotalCardCanScale);
+    std::vector<std::tuple<int, bool, int>> scaled;
+    Controller().OnScaleCardChange.Subscribe(
+        [&](int id, bool on, int open) { scaled.emplace_back(id, on, open); });
+    Controller().RequestChangePaddingPile(0);
+    ASSERT_EQ(scaled.size(), 12u) << "every card of the pile";
+    EXPECT_TRUE(std::get<1>(scaled[0]));
+    EXPECT_EQ(std::get<2>(scaled[0]), 1);
+    EXPECT_TRUE(view->IsPileScaled(0));
+    EXPECT_EQ(Model().ListPileUsing.back().Index, 0);
+    EXPECT_TRUE(Model().ListPileUsing.back().IsScaled);
+    Controller().RequestChangePaddingPile(0);
+    EXPECT_FALSE(view->IsPileScaled(0));
+    scaled.clear();
+    Controller().RequestChangePaddingPile(1);
+    EXPECT_TRUE(scaled.empty()) << "a short pile keeps its spacing";
+    EXPECT_FALSE(view->IsPileScaled(1));
+}
+
 }  // namespace
 }  // namespace controller_test
