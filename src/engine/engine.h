@@ -25,7 +25,7 @@
 namespace engine {
 
 class Engine {
-public:
+  public:
     explicit Engine(IPlatform& platform);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -48,7 +48,7 @@ public:
     void BuildDrawList(DrawList& out);
     void SetClearColor(Color color) { drawList_.clearColor = color; }
 
-private:
+  private:
     void ApplyOrientation(Orientation orientation);
 
     IPlatform& platform_;

@@ -48,7 +48,7 @@ concept Doneable = requires(const T& t) {
 };
 
 class Sequence {
-public:
+  public:
     struct promise_type;
     using Handle = coro::coroutine_handle<promise_type>;
 
@@ -89,7 +89,7 @@ public:
         return h;
     }
 
-private:
+  private:
     explicit Sequence(Handle h) : handle_(h) {}
 
     struct ChildAwaiter {
@@ -132,7 +132,7 @@ struct Awaiter {
 }  // namespace Wait
 
 class SequenceHandle {
-public:
+  public:
     SequenceHandle() = default;
     SequenceHandle(SequenceRunner* runner, std::shared_ptr<detail::Life> runnerLife,
                    std::uint64_t id)
@@ -143,14 +143,14 @@ public:
     [[nodiscard]] std::uint64_t Id() const { return id_; }
     explicit operator bool() const { return IsRunning(); }
 
-private:
+  private:
     SequenceRunner* runner_ = nullptr;
     std::shared_ptr<detail::Life> runnerLife_;  // the handle may outlive the scene
     std::uint64_t id_ = 0;
 };
 
 class SequenceRunner {
-public:
+  public:
     SequenceRunner();
     ~SequenceRunner();
     SequenceRunner(const SequenceRunner&) = delete;
@@ -180,7 +180,7 @@ public:
     // already ended during its first run, so the parent need not wait.
     bool StartChild(std::uint64_t parentId, Sequence::Handle child);
 
-private:
+  private:
     struct Entry {
         std::uint64_t id = 0;
         Sequence::Handle handle;

@@ -73,7 +73,7 @@ struct TweenNode {
 }  // namespace detail
 
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
     TweenHandle(TweenRunner* runner, std::shared_ptr<detail::Life> life, std::uint64_t id)
         : runner_(runner), life_(std::move(life)), id_(id) {}
@@ -86,14 +86,14 @@ public:
     void Kill() const;
     [[nodiscard]] std::uint64_t Id() const { return id_; }
 
-private:
+  private:
     TweenRunner* runner_ = nullptr;
     std::shared_ptr<detail::Life> life_;
     std::uint64_t id_ = 0;
 };
 
 class Tween {
-public:
+  public:
     Tween() = default;
 
     // --- position ---
@@ -163,13 +163,13 @@ public:
 
     [[nodiscard]] const detail::TweenNode& Node() const { return node_; }
 
-private:
+  private:
     friend struct TweenAccess;
     detail::TweenNode node_;
 };
 
 class TweenRunner {
-public:
+  public:
     TweenRunner();
     ~TweenRunner();
     TweenRunner(const TweenRunner&) = delete;
@@ -190,7 +190,7 @@ public:
     [[nodiscard]] bool IsMoving(const SceneObject& object) const;
     [[nodiscard]] std::size_t ActiveCount() const { return byId_.size(); }
 
-private:
+  private:
     struct Active {
         const detail::TweenNode* node = nullptr;
         std::function<void(float)> apply;

@@ -32,17 +32,26 @@ TEST_P(AnchoredRectMath, SizeAndPositionInsideAParent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnchoredRectMath,
-    ::testing::Values(
-        AnchorCase{"CentredFixed", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {10, 20}, {50, 60}},
-                   {50, 60}, {10, 20}},
-        AnchorCase{"TopLeftCornerPivotTopLeft", {{0, 1}, {0, 1}, {0, 1}, {5, -5}, {50, 60}},
-                   {50, 60}, {-195, 95}},
-        AnchorCase{"StretchedWithMargins", {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -40}},
-                   {380, 160}, {0, 0}},
-        AnchorCase{"StretchedAcrossTheTopBand", {{0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 30}},
-                   {400, 30}, {0, 100}},
-        AnchorCase{"RightHalfPivotLeft", {{.5f, 0}, {1, 1}, {0, .5f}, {0, 0}, {0, 0}},
-                   {200, 200}, {0, 0}}),
+    ::testing::Values(AnchorCase{"CentredFixed",
+                                 {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {10, 20}, {50, 60}},
+                                 {50, 60},
+                                 {10, 20}},
+                      AnchorCase{"TopLeftCornerPivotTopLeft",
+                                 {{0, 1}, {0, 1}, {0, 1}, {5, -5}, {50, 60}},
+                                 {50, 60},
+                                 {-195, 95}},
+                      AnchorCase{"StretchedWithMargins",
+                                 {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -40}},
+                                 {380, 160},
+                                 {0, 0}},
+                      AnchorCase{"StretchedAcrossTheTopBand",
+                                 {{0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 30}},
+                                 {400, 30},
+                                 {0, 100}},
+                      AnchorCase{"RightHalfPivotLeft",
+                                 {{.5f, 0}, {1, 1}, {0, .5f}, {0, 0}, {0, 0}},
+                                 {200, 200},
+                                 {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnchoredRect, OffsetsMoveTheEdgesAndKeepTheOtherEdge) {
@@ -147,7 +156,7 @@ TEST(CanvasScaling, ChangingTheMatchAtRunTimeResizesTheCanvasAndItsLayouts) {
 // --- layout groups ---
 
 class LayoutTest : public ::testing::Test {
-protected:
+  protected:
     LayoutTest() {
         Time::Reset();
         group = &scene.CreateObject("Group");
@@ -214,7 +223,8 @@ TEST_P(GridLayoutCases, FiveCellsOfFiftyWithSpacingTen) {
     grid.SetStartAxis(c.axis);
     grid.SetConstraint(c.constraint, c.count);
     std::vector<SceneObject*> items;
-    for (int i = 0; i < 5; ++i) items.push_back(&AddChild({10, 10}));
+    for (int i = 0; i < 5; ++i)
+        items.push_back(&AddChild({10, 10}));
     RunLayouts(scene);
     for (int i = 0; i < 5; ++i) {
         const Rect r = Placed(*items[i]);
@@ -226,17 +236,30 @@ TEST_P(GridLayoutCases, FiveCellsOfFiftyWithSpacingTen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GridLayoutCases,
-    ::testing::Values(
-        GridCase{"FlexibleFillsRowsOfFive", Corner::UpperLeft, Axis::Horizontal,
-                 GridConstraint::Flexible, 0, {{0, 0}, {60, 0}, {120, 0}, {180, 0}, {240, 0}}},
-        GridCase{"TwoColumns", Corner::UpperLeft, Axis::Horizontal,
-                 GridConstraint::FixedColumnCount, 2, {{0, 0}, {60, 0}, {0, 60}, {60, 60}, {0, 120}}},
-        GridCase{"TwoColumnsFromTheLowerRight", Corner::LowerRight, Axis::Horizontal,
-                 GridConstraint::FixedColumnCount, 2,
-                 {{60, 120}, {0, 120}, {60, 60}, {0, 60}, {60, 0}}},
-        GridCase{"TwoRowsFillingColumnsFirst", Corner::UpperLeft, Axis::Vertical,
-                 GridConstraint::FixedRowCount, 2,
-                 {{0, 0}, {0, 60}, {60, 0}, {60, 60}, {120, 0}}}),
+    ::testing::Values(GridCase{"FlexibleFillsRowsOfFive",
+                               Corner::UpperLeft,
+                               Axis::Horizontal,
+                               GridConstraint::Flexible,
+                               0,
+                               {{0, 0}, {60, 0}, {120, 0}, {180, 0}, {240, 0}}},
+                      GridCase{"TwoColumns",
+                               Corner::UpperLeft,
+                               Axis::Horizontal,
+                               GridConstraint::FixedColumnCount,
+                               2,
+                               {{0, 0}, {60, 0}, {0, 60}, {60, 60}, {0, 120}}},
+                      GridCase{"TwoColumnsFromTheLowerRight",
+                               Corner::LowerRight,
+                               Axis::Horizontal,
+                               GridConstraint::FixedColumnCount,
+                               2,
+                               {{60, 120}, {0, 120}, {60, 60}, {0, 60}, {60, 0}}},
+                      GridCase{"TwoRowsFillingColumnsFirst",
+                               Corner::UpperLeft,
+                               Axis::Vertical,
+                               GridConstraint::FixedRowCount,
+                               2,
+                               {{0, 0}, {0, 60}, {60, 0}, {60, 60}, {120, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LayoutTest, RecomputesOnlyWhenDirtyAndAfterChildrenChange) {

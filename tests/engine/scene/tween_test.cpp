@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     TweenTest() {
         Time::Reset();
         card = &scene.CreateObject("Card");
@@ -78,7 +78,8 @@ TEST_F(TweenTest, TheDefaultCurveIsOutQuad) {
 
 TEST_F(TweenTest, CompleteJumpsToTheEndAndCallsBackBeforeReturning) {
     bool completed = false;
-    TweenHandle h = Tween::Move(*card, {200, 100, 0}, 1).OnComplete([&] { completed = true; }).Start();
+    TweenHandle h =
+        Tween::Move(*card, {200, 100, 0}, 1).OnComplete([&] { completed = true; }).Start();
     Frames(10);
     h.Complete();
     EXPECT_TRUE(completed);
@@ -89,9 +90,10 @@ TEST_F(TweenTest, CompleteJumpsToTheEndAndCallsBackBeforeReturning) {
 
 TEST_F(TweenTest, KillStopsWhereItIsWithoutCallbacks) {
     bool completed = false;
-    TweenHandle h = Tween::MoveX(*card, 200, 1).SetEase(Ease::Linear).OnComplete([&] {
-        completed = true;
-    }).Start();
+    TweenHandle h = Tween::MoveX(*card, 200, 1)
+                        .SetEase(Ease::Linear)
+                        .OnComplete([&] { completed = true; })
+                        .Start();
     Frames(30);
     h.Kill();
     Frames(60);
@@ -104,7 +106,7 @@ TEST_F(TweenTest, StartValuesAreReadWhenTheDelayEnds) {
     Tween::MoveX(*card, 100, 0.5f).SetEase(Ease::Linear).SetDelay(0.5f).Start();
     Frames(10);
     card->Transform().SetPosition({60, 0, 0});  // moved by something else during the delay
-    Frames(20);                                   // the delay is over: the tween begins here
+    Frames(20);                                 // the delay is over: the tween begins here
     EXPECT_NEAR(X(), 60, 1e-3);
     Frames(15);
     EXPECT_NEAR(X(), 80, 0.1);
@@ -231,9 +233,13 @@ TEST_F(TweenTest, FadesReachGroupsImagesAndText) {
 
 TEST_F(TweenTest, IntTweensReportRoundedValues) {
     std::vector<int> seen;
-    Tween::Int(0, 3, 0.5f, [&](int v) {
-        if (seen.empty() || seen.back() != v) seen.push_back(v);
-    }).SetEase(Ease::Linear).Start(scene.Tweens());
+    Tween::Int(0, 3, 0.5f,
+               [&](int v) {
+                   if (seen.empty() || seen.back() != v)
+                       seen.push_back(v);
+               })
+        .SetEase(Ease::Linear)
+        .Start(scene.Tweens());
     Frames(31);
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3}));
 }
