@@ -41,6 +41,18 @@ std::optional<std::string> ContentFont() {
 
 }  // namespace
 
+namespace detail {
+
+std::vector<std::string> DefaultFontCandidates() {
+    std::vector<std::string> candidates;
+    if (auto own = ContentFont())
+        candidates.push_back(*own);
+    candidates.insert(candidates.end(), std::begin(kSystemFonts), std::end(kSystemFonts));
+    return candidates;
+}
+
+}  // namespace detail
+
 std::shared_ptr<Font> Font::Load(const std::string& fontFilePath) {
     std::ifstream stream(fontFilePath, std::ios::binary);
     if (!stream) {

@@ -16,6 +16,10 @@
 
 namespace engine::detail {
 
+// The files Font::Default tries, in order: the first font in content/fonts/, then the
+// system's DejaVu Sans and Noto Sans.
+[[nodiscard]] std::vector<std::string> DefaultFontCandidates();
+
 class TrueTypeFont final : public Font {
   public:
     // Nothing (with a log line) when the bytes are not a font stb_truetype can read.

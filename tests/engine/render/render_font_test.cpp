@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -8,6 +9,7 @@
 #include "engine/detail/utf8.h"
 #include "engine/font.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/texture_store.h"
 #include "test_support/temp_folder.h"
 
@@ -186,6 +188,19 @@ TEST(FontLoad, ANonFontFileIsLoggedAndGivesNothing) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "broken.ttf"));
     EXPECT_FALSE(Font::Load(folder.Path() + "/absent.ttf"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "absent.ttf"));
+}
+
+TEST(FontLoad, TheGamesOwnFontComesBeforeTheSystemFonts) {
+    test_support::TempFolder content;
+    Resources::SetContentRoot(content.Path());
+    EXPECT_EQ(detail::DefaultFontCandidates().front(),
+              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    std::filesystem::create_directories(content.Path() + "/fonts");
+    std::ofstream(content.Path() + "/fonts/readme.txt") << "not a font";
+    std::ofstream(content.Path() + "/fonts/Zeta.TTF") << "z";
+    std::ofstream(content.Path() + "/fonts/Alpha.otf") << "a";
+    EXPECT_EQ(detail::DefaultFontCandidates().front(), content.Path() + "/fonts/Alpha.otf");
+    Resources::SetContentRoot("");
 }
 
 TEST(FontLoad, DefaultFontIsFoundAndReused) {
