@@ -83,8 +83,10 @@ void Engine::RunFrame() {
 }
 
 void Engine::RunFrames(int count) {
-    for (int i = 0; i < count && !quit_; ++i)
+    for (int i = 0; i < count && !quit_; ++i) {
         RunFrame();
+        platform_.WaitForNextFrame();
+    }
 }
 
 void Engine::Run() {

@@ -36,7 +36,8 @@ class Engine {
 
     // Runs one frame.
     void RunFrame();
-    // Runs `count` frames (headless tests and tools).
+    // Runs `count` frames, each followed by the platform's wait (which is what advances the
+    // headless platform's clock).
     void RunFrames(int count);
     // Runs frames until the platform asks to quit or Quit is called.
     void Run();
