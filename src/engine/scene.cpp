@@ -5,6 +5,7 @@
 #include "engine/camera.h"
 #include "engine/delayed_call.h"
 #include "engine/input.h"
+#include "engine/layout.h"
 #include "engine/log.h"
 #include "engine/pool.h"
 #include "engine/screen.h"
@@ -195,7 +196,7 @@ void Scene::DestroyComponentNow(Component& c) {
         c.OnDestroyed();
     c.life_->alive = false;
     SceneObject& owner = *c.object_;
-    if (owner.layout_ == static_cast<void*>(&c))
+    if (owner.layout_ && static_cast<Component*>(owner.layout_) == &c)
         owner.layout_ = nullptr;
     auto& list = owner.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });

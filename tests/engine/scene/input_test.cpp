@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/canvas.h"
 #include "engine/overlap.h"
 #include "engine/scene/engine_fixture.h"
@@ -64,6 +66,7 @@ struct GateCase {
     bool interactable;
     bool hitTestable;
     Log expected;
+    friend void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OpacityGroupGating : public InputTest, public ::testing::WithParamInterface<GateCase> {};

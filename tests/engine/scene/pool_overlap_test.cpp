@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/log.h"
 #include "engine/overlap.h"
 #include "engine/pool.h"
@@ -53,6 +55,7 @@ struct FullCase {
     bool cycle;
     bool expectNew;
     bool expectOldest;
+    friend void PrintTo(const FullCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FullPool : public PoolTest, public ::testing::WithParamInterface<FullCase> {};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/layout.h"
@@ -17,6 +19,7 @@ struct AnchorCase {
     AnchoredRect rect;
     Vec2 size;      // expected size in a 400 x 200 parent
     Vec2 position;  // expected pivot position in the parent's space (origin at its centre)
+    friend void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AnchoredRectMath : public ::testing::TestWithParam<AnchorCase> {};
@@ -101,6 +104,9 @@ struct ScalerCase {
     int width, height;
     float match;
     float factor;
+    friend void PrintTo(const ScalerCase& c, std::ostream* os) {
+        *os << c.width << "x" << c.height << " match " << c.match;
+    }
 };
 
 class CanvasScaling : public ::testing::TestWithParam<ScalerCase> {};
@@ -210,6 +216,7 @@ struct GridCase {
     GridConstraint constraint;
     int count;
     std::vector<Vec2> expected;  // top-left offsets of five children
+    friend void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GridLayoutCases : public LayoutTest, public ::testing::WithParamInterface<GridCase> {};

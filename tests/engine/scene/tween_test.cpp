@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@ struct EaseCase {
     const char* name;
     float quarter;  // value at 0.25 of the way
     float half;
+    friend void PrintTo(const EaseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EaseValues : public TweenTest, public ::testing::WithParamInterface<EaseCase> {};
