@@ -15,8 +15,13 @@
 namespace engine {
 
 namespace {
-Scene* g_current = nullptr;
+// Live scenes, newest last; the newest is the current one. A list rather than one pointer so
+// that destroying scenes out of order never leaves a dangling current scene.
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
 }
+}  // namespace
 
 Scene::Scene()
     : root_(std::make_unique<SceneObject>(*this, "<root>")),
@@ -30,8 +35,7 @@ Scene::Scene()
     root_->attached_ = true;
     root_->activeInHierarchy_ = true;
     root_->transform_.SetSizeDelta({0, 0});
-    previousCurrent_ = g_current;
-    g_current = this;
+    LiveScenes().push_back(this);
 }
 
 Scene::~Scene() {
@@ -42,12 +46,12 @@ Scene::~Scene() {
     tweens_->KillAll();
     delayed_->CancelAll();
     SweepDestroyed();
-    if (g_current == this)
-        g_current = previousCurrent_;
+    auto& live = LiveScenes();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 Scene* Scene::Current() {
-    return g_current;
+    return LiveScenes().empty() ? nullptr : LiveScenes().back();
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {

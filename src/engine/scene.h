@@ -104,7 +104,6 @@ class Scene {
     std::vector<Ref<Component>> startQueue_;
     std::vector<LayoutGroup*> layouts_;
     std::vector<Canvas*> canvases_;
-    Scene* previousCurrent_ = nullptr;
 
     std::unique_ptr<SequenceRunner> sequences_;
     std::unique_ptr<TweenRunner> tweens_;

@@ -16,6 +16,9 @@
 // pending animations to vanish with them. Times come from engine::Time, which the frame loop
 // advances before anything else in a frame, so a wait begun during a frame never counts that
 // frame's own time.
+//
+// Write sequences as member or free functions taking what they need as parameters. A lambda
+// coroutine reads its captures through the lambda object, which must then outlive the sequence.
 #include <concepts>
 #include <cstdint>
 #include <functional>

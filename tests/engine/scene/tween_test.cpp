@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/delayed_call.h"
 #include "engine/graphics.h"
 #include "engine/scene.h"
+#include "engine/sequence.h"
 #include "engine/time.h"
 #include "engine/tween.h"
 
@@ -268,6 +270,61 @@ TEST(TweenHandle, AHandleOutlivingItsSceneReadsEmpty) {
     }
     EXPECT_FALSE(h.IsActive());
     h.Kill();
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(TweenTest, ALoopedTimelineReplaysItsCallbacksEachLoop) {
+    int calls = 0;
+    Tween t = Tween::Timeline();
+    t.AppendInterval(0.25f).AppendCallback([&] { ++calls; }).AppendInterval(0.25f);
+    t.SetLoops(3);
+    bool done = false;
+    t.OnComplete([&] { done = true; }).Start(scene.Tweens());
+    Frames(31);
+    EXPECT_EQ(calls, 1);
+    Frames(60);
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(TweenTest, ACompletionMayStartTheNextTweenAndDestroyItsObject) {
+    SceneObject& copy = scene.CreateObject("FlyingCopy");
+    Tween::MoveX(copy, 50, 0.1f)
+        .OnComplete([&] {
+            Tween::MoveX(*card, 80, 0.1f).SetEase(Ease::Linear).Start();
+            scene.Destroy(copy);  // the copy goes back once it has landed
+        })
+        .Start();
+    Frames(7);
+    scene.SweepDestroyed();
+    EXPECT_EQ(scene.FindObject("FlyingCopy"), nullptr);
+    Frames(6);
+    EXPECT_NEAR(X(), 80, 1e-3);
+}
+
+TEST(SceneLifetime, RunningTweensSequencesAndCallsDieQuietlyWithTheirScene) {
+    SequenceHandle sequence;
+    TweenHandle tween;
+    {
+        Scene scene;
+        SceneObject& o = scene.CreateObject("O");
+        tween =
+            Tween::MoveX(o, 1, 10).OnComplete([] { FAIL() << "killed, not completed"; }).Start();
+        sequence = scene.Sequences().Start(o, [](SceneObject& obj) -> Sequence {
+            for (;;) {
+                co_await Wait::Frame();
+                obj.Transform().SetLocalScale(2.0f);
+            }
+        }(o));
+        scene.Delayed().Call([] { FAIL() << "cancelled with the scene"; }, 1);
+    }
+    EXPECT_FALSE(tween.IsActive());
+    EXPECT_TRUE(sequence.IsDone());
 }
 
 }  // namespace
