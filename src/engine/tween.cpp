@@ -669,6 +669,16 @@ void TweenRunner::KillAll() {
         Remove(id, false);
 }
 
+void TweenRunner::CompleteAll() {
+    // Completions may start new tweens; those are left running.
+    std::vector<std::uint64_t> ids;
+    for (const auto& [id, r] : byId_)
+        ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    for (std::uint64_t id : ids)
+        Remove(id, true);
+}
+
 bool TweenRunner::References(const TweenNode& node, const SceneObject* object) {
     if (node.hasTarget && node.target.Is(object))
         return true;

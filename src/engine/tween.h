@@ -11,7 +11,8 @@
 //   Start        hands the value to the TweenRunner, which owns it from then on
 //   TweenHandle  a value naming a running tween: Complete, Kill, IsActive, IsDone; a handle to a
 //                finished or killed tween is simply empty
-//   TweenRunner  KillAll, KillTweensOf(object), CompleteTweensOf(object), IsMoving(object)
+//   TweenRunner  KillAll, CompleteAll, KillTweensOf(object), CompleteTweensOf(object),
+//                IsMoving(object)
 //
 // Rules:
 // - Start values are read when a tween begins playing (after its delay), each part of a timeline
@@ -183,6 +184,9 @@ class TweenRunner {
     void Kill(std::uint64_t id);
     [[nodiscard]] bool IsActive(std::uint64_t id) const;
     void KillAll();
+    // Jumps every running tween to its end, completions included (a refused move that must
+    // put everything in place at once).
+    void CompleteAll();
     // Every tween that animates the object (or names it with SetTarget), timelines included.
     void KillTweensOf(const SceneObject& object);
     void CompleteTweensOf(const SceneObject& object);

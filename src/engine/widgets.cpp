@@ -140,6 +140,14 @@ void PagedScroller::SetContent(SceneObject& content) {
     UpdateArrows();
 }
 
+void PagedScroller::OnFrame() {
+    if (!content_ || PageWidth() == placedWidth_ || dragging_)
+        return;
+    settle_.Kill();
+    PlacePages();
+    content_->Transform().SetAnchoredPosition({-PageWidth() * static_cast<float>(current_), 0});
+}
+
 float PagedScroller::PageWidth() const {
     return Object().Transform().Size().x;
 }
@@ -159,6 +167,7 @@ void PagedScroller::PlacePages() {
     if (!content)
         return;
     const float w = PageWidth();
+    placedWidth_ = w;
     const Vec2 view = Object().Transform().Size();
     RectTransform& ct = content->Transform();
     ct.SetAnchors({0, 0.5f}, {0, 0.5f});

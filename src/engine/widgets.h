@@ -162,6 +162,8 @@ class PagedScroller : public Component,
   protected:
     void OnCreated() override;
     void OnDisabled() override;
+    // Follows a change of the viewport's width (a screen rotation) by re-placing the pages.
+    void OnFrame() override;
 
   private:
     [[nodiscard]] float PageWidth() const;
@@ -180,6 +182,7 @@ class PagedScroller : public Component,
     float velocity_ = 0;  // local units per second, smoothed
     float swipeFraction_ = 0.2f;
     float settleSeconds_ = 0.25f;
+    float placedWidth_ = -1;
 };
 
 }  // namespace engine

@@ -93,6 +93,19 @@ TEST_F(TweenTest, CompleteJumpsToTheEndAndCallsBackBeforeReturning) {
     h.Complete();  // an empty handle does nothing
 }
 
+TEST_F(TweenTest, CompleteAllPutsEveryMovingThingInPlaceAtOnce) {
+    SceneObject& other = scene.CreateObject("Other");
+    int completions = 0;
+    Tween::MoveX(*card, 30, 1).OnComplete([&] { ++completions; }).Start();
+    Tween::MoveY(other, 40, 2).SetDelay(1).OnComplete([&] { ++completions; }).Start();
+    Frames(3);
+    scene.Tweens().CompleteAll();
+    EXPECT_EQ(completions, 2);
+    EXPECT_FLOAT_EQ(X(), 30);
+    EXPECT_FLOAT_EQ(other.Transform().Position().y, 40) << "a tween still in its delay too";
+    EXPECT_EQ(scene.Tweens().ActiveCount(), 0u);
+}
+
 TEST_F(TweenTest, KillStopsWhereItIsWithoutCallbacks) {
     bool completed = false;
     TweenHandle h = Tween::MoveX(*card, 200, 1)

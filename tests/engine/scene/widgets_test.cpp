@@ -81,6 +81,14 @@ TEST_F(PagerTest, ASwipeTurnsOnePageAndAShortDragSnapsBack) {
     EXPECT_EQ(settled, (std::vector<int>{1, 1}));
 }
 
+TEST_F(PagerTest, AWiderViewportRePlacesThePagesAndKeepsThePage) {
+    pager->GoToPage(1, false);
+    viewport->Transform().SetSizeDelta({400, 200});
+    engine->RunFrames(2);
+    EXPECT_FLOAT_EQ(ContentX(), -400);
+    EXPECT_FLOAT_EQ(content->Child(2)->Transform().AnchoredPosition().x, 800);
+}
+
 TEST_F(PagerTest, WithScrollingOffADragMovesNothing) {
     pager->SetScrollingEnabled(false);
     Drag({300, 200}, {100, 200}, 10);
