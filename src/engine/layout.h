@@ -44,7 +44,7 @@ struct Padding {
 };
 
 class LayoutGroup : public Component {
-public:
+  public:
     [[nodiscard]] const Padding& GetPadding() const { return padding_; }
     void SetPadding(Padding padding) {
         padding_ = padding;
@@ -61,7 +61,7 @@ public:
     // Places the children now, whatever the dirty flag says.
     void ApplyNow();
 
-protected:
+  protected:
     void OnCreated() override;
     void OnEnabled() override { MarkDirty(); }
     void OnDestroyed() override;
@@ -81,12 +81,12 @@ protected:
     Padding padding_;
     Alignment alignment_ = Alignment::UpperLeft;
 
-private:
+  private:
     bool dirty_ = true;
 };
 
 class LinearLayout : public LayoutGroup {
-public:
+  public:
     [[nodiscard]] float Spacing() const { return spacing_; }
     void SetSpacing(float spacing) {
         spacing_ = spacing;
@@ -102,13 +102,13 @@ public:
         MarkDirty();
     }
 
-protected:
+  protected:
     explicit LinearLayout(bool vertical) : vertical_(vertical) {}
     void Arrange(const std::vector<SceneObject*>& children, Vec2 inner,
                  std::vector<Slot>& slots) const override;
     [[nodiscard]] bool ControlsSize() const override { return stretchCross_; }
 
-private:
+  private:
     bool vertical_;
     bool reverse_ = false;
     bool stretchCross_ = false;
@@ -116,12 +116,12 @@ private:
 };
 
 class VerticalLayout : public LinearLayout {
-public:
+  public:
     VerticalLayout() : LinearLayout(true) {}
 };
 
 class HorizontalLayout : public LinearLayout {
-public:
+  public:
     HorizontalLayout() : LinearLayout(false) {}
 };
 
@@ -130,7 +130,7 @@ enum class Axis { Horizontal, Vertical };
 enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
 
 class GridLayout : public LayoutGroup {
-public:
+  public:
     void SetCellSize(Vec2 size) {
         cellSize_ = size;
         MarkDirty();
@@ -153,12 +153,12 @@ public:
         MarkDirty();
     }
 
-protected:
+  protected:
     void Arrange(const std::vector<SceneObject*>& children, Vec2 inner,
                  std::vector<Slot>& slots) const override;
     [[nodiscard]] bool ControlsSize() const override { return true; }
 
-private:
+  private:
     Vec2 cellSize_{100, 100};
     Vec2 spacing_{0, 0};
     Corner corner_ = Corner::UpperLeft;

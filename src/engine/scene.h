@@ -37,7 +37,7 @@ struct Template {
 };
 
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -86,7 +86,7 @@ public:
     void UnregisterCanvas(Canvas* canvas);
     [[nodiscard]] const std::vector<Canvas*>& Canvases() const { return canvases_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
 
@@ -104,7 +104,6 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<LayoutGroup*> layouts_;
     std::vector<Canvas*> canvases_;
-    Scene* previousCurrent_ = nullptr;
 
     std::unique_ptr<SequenceRunner> sequences_;
     std::unique_ptr<TweenRunner> tweens_;

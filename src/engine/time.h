@@ -8,7 +8,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     static constexpr int kTargetFps = 60;
     static constexpr float kTargetDelta = 1.0f / kTargetFps;
     // A frame longer than this (a debugger stop, a window drag) counts as this long.
@@ -30,7 +30,7 @@ public:
         frame_ = 0;
     }
 
-private:
+  private:
     static inline float delta_ = 0;
     static inline double sinceStart_ = 0;
     static inline long long frame_ = 0;

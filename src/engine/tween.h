@@ -11,7 +11,8 @@
 //   Start        hands the value to the TweenRunner, which owns it from then on
 //   TweenHandle  a value naming a running tween: Complete, Kill, IsActive, IsDone; a handle to a
 //                finished or killed tween is simply empty
-//   TweenRunner  KillAll, KillTweensOf(object), CompleteTweensOf(object), IsMoving(object)
+//   TweenRunner  KillAll, CompleteAll, KillTweensOf(object), CompleteTweensOf(object),
+//                IsMoving(object)
 //
 // Rules:
 // - Start values are read when a tween begins playing (after its delay), each part of a timeline
@@ -73,7 +74,7 @@ struct TweenNode {
 }  // namespace detail
 
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
     TweenHandle(TweenRunner* runner, std::shared_ptr<detail::Life> life, std::uint64_t id)
         : runner_(runner), life_(std::move(life)), id_(id) {}
@@ -86,14 +87,14 @@ public:
     void Kill() const;
     [[nodiscard]] std::uint64_t Id() const { return id_; }
 
-private:
+  private:
     TweenRunner* runner_ = nullptr;
     std::shared_ptr<detail::Life> life_;
     std::uint64_t id_ = 0;
 };
 
 class Tween {
-public:
+  public:
     Tween() = default;
 
     // --- position ---
@@ -163,13 +164,13 @@ public:
 
     [[nodiscard]] const detail::TweenNode& Node() const { return node_; }
 
-private:
+  private:
     friend struct TweenAccess;
     detail::TweenNode node_;
 };
 
 class TweenRunner {
-public:
+  public:
     TweenRunner();
     ~TweenRunner();
     TweenRunner(const TweenRunner&) = delete;
@@ -183,6 +184,9 @@ public:
     void Kill(std::uint64_t id);
     [[nodiscard]] bool IsActive(std::uint64_t id) const;
     void KillAll();
+    // Jumps every running tween to its end, completions included (a refused move that must
+    // put everything in place at once).
+    void CompleteAll();
     // Every tween that animates the object (or names it with SetTarget), timelines included.
     void KillTweensOf(const SceneObject& object);
     void CompleteTweensOf(const SceneObject& object);
@@ -190,7 +194,7 @@ public:
     [[nodiscard]] bool IsMoving(const SceneObject& object) const;
     [[nodiscard]] std::size_t ActiveCount() const { return byId_.size(); }
 
-private:
+  private:
     struct Active {
         const detail::TweenNode* node = nullptr;
         std::function<void(float)> apply;

@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 class SequenceTest : public ::testing::Test {
-protected:
+  protected:
     SequenceTest() { Time::Reset(); }
     // One frame of the phases sequences care about, in the frame loop's order.
     void Frame() {
@@ -28,14 +28,17 @@ protected:
         scene.SweepDestroyed();
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
+        for (int i = 0; i < n; ++i)
+            Frame();
     }
     // The frame (1-based) on which `what` was logged.
     int FrameOf(const std::string& what) const {
         int frame = 1;
         for (const auto& s : log) {
-            if (s == "|") ++frame;
-            if (s == what) return frame;
+            if (s == "|")
+                ++frame;
+            if (s == what)
+                return frame;
         }
         return -1;
     }
@@ -85,7 +88,7 @@ TEST_F(SequenceTest, WaitsEndOnTheFramesTheirTimesSay) {
 
 TEST_F(SequenceTest, AWaitBegunDuringAFrameDoesNotCountThatFrame) {
     class Starter : public Component {
-    public:
+      public:
         explicit Starter(std::vector<std::string>& log) : log_(log) {}
         void OnFirstFrame() override {
             StartSequence([](std::vector<std::string>& log) -> Sequence {
@@ -249,7 +252,8 @@ TEST_F(SequenceTest, DelayedCallsRunAfterOneFramePlusTheirSeconds) {
 TEST_F(SequenceTest, ADelayedCallThatSchedulesAnotherWaitsForTheNextFrame) {
     std::function<void()> again = [&] {
         log.push_back("call");
-        if (log.size() < 20) scene.Delayed().Call(again, 0);
+        if (log.size() < 20)
+            scene.Delayed().Call(again, 0);
     };
     scene.Delayed().Call(again, 0);
     Time::Advance(Time::kTargetDelta);

@@ -30,13 +30,14 @@ TEST_F(WidgetsTest, AToggleFlipsOnClickAndShowsItsStateObject) {
 }
 
 class PagerTest : public WidgetsTest {
-protected:
+  protected:
     PagerTest() {
         viewport = &Box("pager", {200, 200}, {300, 200});
         content = &scene().CreateObject("content", viewport);
         pager = &viewport->AddComponent<PagedScroller>();
         pager->SetContent(*content);
-        for (int i = 0; i < 3; ++i) AddPage();
+        for (int i = 0; i < 3; ++i)
+            AddPage();
         pager->OnPageSettled.Subscribe([this](int p) { settled.push_back(p); });
         engine->RunFrame();
     }
@@ -78,6 +79,14 @@ TEST_F(PagerTest, ASwipeTurnsOnePageAndAShortDragSnapsBack) {
     EXPECT_EQ(pager->CurrentPage(), 1);
     EXPECT_FLOAT_EQ(ContentX(), -300);
     EXPECT_EQ(settled, (std::vector<int>{1, 1}));
+}
+
+TEST_F(PagerTest, AWiderViewportRePlacesThePagesAndKeepsThePage) {
+    pager->GoToPage(1, false);
+    viewport->Transform().SetSizeDelta({400, 200});
+    engine->RunFrames(2);
+    EXPECT_FLOAT_EQ(ContentX(), -400);
+    EXPECT_FLOAT_EQ(content->Child(2)->Transform().AnchoredPosition().x, 800);
 }
 
 TEST_F(PagerTest, WithScrollingOffADragMovesNothing) {
@@ -131,9 +140,7 @@ TEST_F(WidgetsTest, AnAnimatorStatePicksItsClipAndAnotherStateReplacesIt) {
     animator.AddState("State", 1, [](SceneObject& o) {
         return Tween::Scale(o, 2, 1).SetLoops(-1, LoopType::Yoyo);
     });
-    animator.AddState("State", 2, [](SceneObject& o) {
-        return Tween::LocalRotateZ(o, 90, 0.5f);
-    });
+    animator.AddState("State", 2, [](SceneObject& o) { return Tween::LocalRotateZ(o, 90, 0.5f); });
     animator.SetInteger("State", 1);
     engine->RunFrames(20);
     EXPECT_GT(spider.Transform().LocalScale().x, 1.1f);
