@@ -9,6 +9,7 @@
 #include "model/deal_loader.h"
 #include "model/handle_text_file.h"
 #include "model/level_data.h"
+#include "model/process_data.h"
 #include "model_test_support.h"
 #include "test_support/temp_folder.h"
 
@@ -228,10 +229,11 @@ TEST_F(DealLoaderTest, MissingFilesGiveTheNoticeForWhatWasAskedFor) {
     EXPECT_FALSE(loader.LoadMap(999));
     EXPECT_FALSE(loader.LoadMapWithNameMap("../../etc/passwd"));
     EXPECT_FALSE(loader.LoadMapDailyChallenge("Daily_999"));
-    EXPECT_EQ(shown,
-              (std::vector<std::string>{
-                  "Can't load level map : Data/Type1/Map_1_999", "Can't load level map : 999",
-                  "Can't load level map : ../../etc/passwd", "Can't load level map : Daily_999"}));
+    EXPECT_FALSE(loader.LoadMapWithNameMap("")) << "the folder itself is not a deal";
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Can't load level map : Data/Type1/Map_1_999",
+                         "Can't load level map : 999", "Can't load level map : ../../etc/passwd",
+                         "Can't load level map : Daily_999", "Can't load level map : "}));
     EXPECT_EQ(model().DeckData.GetTotalCardOnStock(), 50);
 }
 
@@ -252,4 +254,29 @@ TEST_F(DealLoaderTest, EveryShippedDealFileIsAWholeDeal) {
         }
         EXPECT_GE(files, 5) << folder;
     }
+}
+
+TEST_F(DealLoaderTest, DeveloperRewriteWritesEachDealOncePerStep) {
+    test_support::TempFolder output;
+    Morvik::Spider::MVC::ProcessData process;
+    process.Start(output.Path(), 7);
+    engine::LogCapture log;
+    int steps = 0;
+    while (process.Step())
+        ++steps;
+    EXPECT_EQ(steps, 6) << "the seventh step ends the run";
+    EXPECT_EQ(process.Written(), 5);
+    EXPECT_EQ(process.Missing(), 2);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Thieu file Data/Type2/Map_2_6"));
+    std::ifstream in(output.Path() + "/Data/Type2/Map_2_3.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto written = Morvik::Spider::Data::ParseLevelData(text);
+    ASSERT_TRUE(written.has_value());
+    auto shipped =
+        Morvik::Spider::Data::ParseLevelData(*engine::Resources::LoadText("Data/Type2/Map_2_3"));
+    EXPECT_EQ(written->ListCard, shipped->ListCard);
+
+    Morvik::Spider::MVC::ProcessData idle;
+    idle.Start("");
+    EXPECT_FALSE(idle.Step()) << "no folder, nothing to do";
 }
