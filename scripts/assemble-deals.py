@@ -5,8 +5,9 @@ Reads build/deal-work/<set>/chunk_<k>/records.jsonl of every finished chunk (tho
 "done" mark) and writes:
   content/Data/manifest.json                 one entry per shipped deal, the tier bands and
                                              the daily rhythm
-  content/Data/new_deal_config.json          the six tier lists and TotalMapType4
-  content/Data/daily_challenge_config.json   the day-to-deal table (366 rows)
+  content/config/new_deal.json               the six tier lists and TotalMapType4 (other
+                                             keys of the file, such as CurrentWinRate, kept)
+  content/config/daily_challenge.json        the day-to-deal table (366 rows)
 
 Tiers: the deals of one suit count are sorted from easiest to hardest (auto-player win rate
 high to low; equal rates by solver nodes, fewer first) and cut into three equal parts:
@@ -48,8 +49,8 @@ def read_records(work, name):
                 try:
                     records.append(json.loads(line))
                 except json.JSONDecodeError as error:
-                    print(f"assemble-deals: {path}/records.jsonl line {number} skipped: {error}",
-                          file=sys.stderr)
+                    print(f"assemble-deals: {path}/records.jsonl line {number} skipped: "
+                          f"{error}", file=sys.stderr)
     return records
 
 
@@ -108,6 +109,29 @@ def daily_table(daily, bands):
     return rows
 
 
+def write_json(path, text):
+    """Writes through a temporary file, so a reader never sees half a table."""
+    with open(path + ".tmp", "w", encoding="utf-8") as out:
+        out.write(text)
+    os.replace(path + ".tmp", path)
+
+
+def table_text(value):
+    """The configuration files' layout: two-space indent, one list entry a line."""
+    lines = ["{"]
+    items = list(value.items())
+    for i, (key, item) in enumerate(items):
+        comma = "," if i + 1 < len(items) else ""
+        if isinstance(item, list):
+            lines.append(f"  {json.dumps(key)}: [")
+            for j, entry in enumerate(item):
+                lines.append("    " + json.dumps(entry) + ("," if j + 1 < len(item) else ""))
+            lines.append("  ]" + comma)
+        else:
+            lines.append(f"  {json.dumps(key)}: {json.dumps(item)}{comma}")
+    return "\n".join(lines) + "\n}\n"
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--work", required=True)
@@ -122,7 +146,7 @@ def main():
         lists = [[] for _ in range(3)]
         for record in difficulty_order(records[name]):
             lists[tier_of[record["MapID"]]].append(
-                {"MapID": record["MapID"], "WinRate": record["WinRate"]})
+                {"MapID": record["MapID"], "Winrate": record["WinRate"]})
         for tier, key in enumerate(TIER_LISTS[suits]):
             tier_lists[key] = sorted(lists[tier], key=lambda e: int(e["MapID"].split("_")[2]))
     daily = records["Daily1"] + records["Daily2"] + records["Daily4"]
@@ -152,16 +176,28 @@ def main():
         "TotalMapType4": len(records["Type4"]),
         "Deals": deals,
     }
-    config = dict(tier_lists)
-    config["TotalMapType4"] = len(records["Type4"])
-    outputs = {"manifest.json": manifest, "new_deal_config.json": config,
-               "daily_challenge_config.json": {"ListMapDataChallenge": table}}
-    for file_name, value in outputs.items():
-        path = os.path.join(data, file_name)
-        with open(path + ".tmp", "w", encoding="utf-8") as out:
-            json.dump(value, out, indent=1)
-            out.write("\n")
-        os.replace(path + ".tmp", path)
+    write_json(os.path.join(data, "manifest.json"), json.dumps(manifest, indent=1) + "\n")
+
+    config_dir = os.path.join(args.content, "config")
+    os.makedirs(config_dir, exist_ok=True)
+    new_deal_path = os.path.join(config_dir, "new_deal.json")
+    config = {}
+    try:
+        with open(new_deal_path, encoding="utf-8") as existing:
+            config = json.load(existing)
+    except (OSError, json.JSONDecodeError) as error:
+        print(f"assemble-deals: {new_deal_path} not read ({error}); writing it afresh",
+              file=sys.stderr)
+    config.update(tier_lists)
+    config["TotalMapType4"] = max(1, len(records["Type4"]))
+    config.setdefault("CurrentWinRate", 1)
+    write_json(new_deal_path, table_text(config))
+    if len(table) == 366:
+        write_json(os.path.join(config_dir, "daily_challenge.json"),
+                   table_text({"ListMapDataChallenge": table}))
+    else:
+        print("assemble-deals: daily table incomplete, daily_challenge.json left as it is",
+              file=sys.stderr)
     print(f"assemble-deals: {len(deals)} deals, Type4 {len(records['Type4'])}, "
           f"daily rows {len(table)}")
 

@@ -35,8 +35,10 @@ void RemoteConfigService::Activate(const std::map<std::string, std::string>& val
 }
 
 std::string RemoteConfigService::GetString(const std::string& key) const {
-    if (auto it = activated_.find(key); it != activated_.end()) return it->second;
-    if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
+    if (auto it = activated_.find(key); it != activated_.end())
+        return it->second;
+    if (auto it = defaults_.find(key); it != defaults_.end())
+        return it->second;
     return {};
 }
 
@@ -44,7 +46,8 @@ std::optional<int> RemoteConfigService::GetInt(const std::string& key) const {
     std::string text = GetString(key);
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 

@@ -8,7 +8,7 @@
 namespace Morvik::Spider::Config {
 
 class RemoteConfigService {
-public:
+  public:
     static RemoteConfigService& Instance();
 
     void SetDefaults(const std::map<std::string, std::string>& defaults);
@@ -23,7 +23,7 @@ public:
     // The built-in defaults of the eight keys.
     [[nodiscard]] static const std::map<std::string, std::string>& BuiltInDefaults();
 
-private:
+  private:
     RemoteConfigService();
     std::map<std::string, std::string> defaults_;
     std::map<std::string, std::string> activated_;

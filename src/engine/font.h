@@ -6,6 +6,8 @@
 //   TextStyle             size, colour, alignment, wrapping
 //   Font::Layout          positioned glyphs inside a box, with texture coordinates
 //   Font::Measure         the size the laid-out text takes
+//
+// The glyph cache textures belong to the font: keep the Font alive while its layouts are drawn.
 #include <memory>
 #include <string>
 #include <vector>

@@ -57,7 +57,7 @@ TEST_F(ShippedDealsTest, TablesNameOnlyShippedDeals) {
     for (const auto& entry : manifest_["Deals"])
         shipped.insert(entry["Folder"].get<std::string>() + "/" +
                        entry["MapID"].get<std::string>());
-    const auto config = ReadJson(ContentDir() + "/Data/new_deal_config.json");
+    const auto config = ReadJson(ContentDir() + "/config/new_deal.json");
     ASSERT_TRUE(config.is_object());
     for (const char* list :
          {"ListNewDealType1_30", "ListNewDealType1_60", "ListNewDealType1_100",
@@ -70,7 +70,7 @@ TEST_F(ShippedDealsTest, TablesNameOnlyShippedDeals) {
     const int type4 = config["TotalMapType4"].get<int>();
     for (int i = 0; i < type4; ++i)
         EXPECT_TRUE(shipped.count("Type4/Map_4_" + std::to_string(i))) << i;
-    const auto daily = ReadJson(ContentDir() + "/Data/daily_challenge_config.json");
+    const auto daily = ReadJson(ContentDir() + "/config/daily_challenge.json");
     ASSERT_TRUE(daily.is_object());
     const auto& rows = daily["ListMapDataChallenge"];
     EXPECT_EQ(rows.size(), 366u);

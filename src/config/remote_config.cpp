@@ -1,0 +1,227 @@
+#include "config/remote_config.h"
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "config/csv_value.h"
+#include "config/remote_config_service.h"
+#include "engine/data_folder.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/settings_store.h"
+#include "services/atomic_file.h"
+#include "services/http_client.h"
+
+namespace Morvik::Spider::Config {
+namespace {
+
+using engine::Log;
+using nlohmann::json;
+
+std::string CachePath() {
+    return engine::DataFolder::Path() + RemoteConfig::kCacheFileName;
+}
+
+}  // namespace
+
+RemoteConfig& RemoteConfig::Instance() {
+    static RemoteConfig instance;
+    return instance;
+}
+
+RemoteConfig::~RemoteConfig() {
+    Shutdown();
+}
+
+RemoteConfigOptions RemoteConfig::OptionsFromSettings(const RemoteValueLimits& limits) {
+    RemoteConfigOptions options;
+    options.limits = limits;
+    if (auto text = engine::Resources::LoadText(kBuiltInSettings)) {
+        json settings = json::parse(*text, nullptr, /*allow_exceptions=*/false);
+        if (settings.is_object()) {
+            options.endpoint = settings.value("endpoint", "");
+            options.fetchTimeoutSeconds =
+                settings.value("fetch_timeout_seconds", options.fetchTimeoutSeconds);
+        } else {
+            Log::Error("RemoteConfig: the built-in settings are not a JSON object; ignored");
+        }
+    }
+    std::string fromSettings = engine::Settings().GetString(kEndpointSettingsKey);
+    if (!fromSettings.empty())
+        options.endpoint = fromSettings;
+    return options;
+}
+
+void RemoteConfig::Start(double now, RemoteConfigOptions options) {
+    if (started_) {
+        Log::Warning("RemoteConfig: Start called twice; ignored");
+        return;
+    }
+    started_ = true;
+    startTime_ = now;
+    options_ = std::move(options);
+    if (options_.overrideFile.empty()) {
+        options_.overrideFile = engine::DataFolder::Path() + kOverrideFileName;
+    }
+
+    RemoteConfigService::Instance().SetDefaults(RemoteConfigService::BuiltInDefaults());
+    Log::Info("Zelk RemoteConfig: SetConfigSettingsAsync : ");
+    Log::Info("Zelk RemoteConfig: FetchAsync : ");
+
+    std::error_code error;
+    if (std::filesystem::is_regular_file(options_.overrideFile, error)) {
+        FetchResult result;
+        result.source = options_.overrideFile;
+        if (auto text = Services::AtomicFile::Read(options_.overrideFile)) {
+            result.ok = true;
+            result.body = std::move(*text);
+        } else {
+            result.error = "cannot read the file";
+        }
+        Post(std::move(result));
+        return;
+    }
+    if (options_.endpoint.empty()) {
+        Post({false, "", "no remote address is set", "built-in defaults"});
+        return;
+    }
+    abort_ = false;
+    worker_ = std::thread([this, url = options_.endpoint] {
+        Services::HttpRequestOptions request;
+        request.timeoutSeconds = options_.fetchTimeoutSeconds;
+        request.connectTimeoutSeconds = options_.fetchTimeoutSeconds;
+        request.maxBodyBytes = options_.maxBodyBytes;
+        request.abort = &abort_;
+        request.headers = {"Accept: application/json"};
+        Services::HttpResponse response = Services::HttpClient::Get(url, request);
+        Post({response.ok, std::move(response.body), response.error, url});
+    });
+}
+
+void RemoteConfig::Post(FetchResult result) {
+    std::lock_guard lock(mutex_);
+    finished_.push_back(std::move(result));
+}
+
+void RemoteConfig::Update(double now) {
+    if (!started_)
+        return;
+    std::deque<FetchResult> finished;
+    {
+        std::lock_guard lock(mutex_);
+        finished.swap(finished_);
+    }
+    for (const FetchResult& result : finished)
+        Finish(result);
+    if (!isFetchData_ && now - startTime_ >= options_.fallbackSeconds) {
+        Log::Warning("RemoteConfig: no answer after " + std::to_string(options_.fallbackSeconds) +
+                     " s; start-up goes on with the values at hand");
+        isFetchData_ = true;
+    }
+}
+
+std::optional<std::map<std::string, std::string>> RemoteConfig::CheckedValues(
+    const std::string& body, std::set<std::string>& rejected) const {
+    json document = json::parse(body, nullptr, /*allow_exceptions=*/false);
+    if (!document.is_object())
+        return std::nullopt;
+    // Both a plain object of key -> value and the service form {"entries": {...}} are taken.
+    if (auto entries = document.find("entries");
+        entries != document.end() && entries->is_object()) {
+        document = *entries;
+    }
+    std::map<std::string, std::string> values;
+    for (const auto& [key, value] : document.items()) {
+        if (std::optional<std::string> checked =
+                RemoteValueChecker::Check(key, value, options_.limits)) {
+            values[key] = std::move(*checked);
+        } else {
+            rejected.insert(key);
+        }
+    }
+    return values;
+}
+
+void RemoteConfig::ActivateCache() {
+    auto text = Services::AtomicFile::Read(CachePath());
+    if (!text)
+        return;
+    std::set<std::string> rejected;
+    auto values = CheckedValues(*text, rejected);
+    if (!values) {
+        Log::Warning("RemoteConfig: the kept values of the last fetch are damaged; not used");
+        return;
+    }
+    Log::Info("RemoteConfig: using the values of the last good fetch");
+    RemoteConfigService::Instance().Activate(*values);
+}
+
+void RemoteConfig::Finish(const FetchResult& result) {
+    Log::Info("Zelk RemoteConfig: ActivateAsync : ");
+    std::set<std::string> rejected;
+    std::optional<std::map<std::string, std::string>> values;
+    if (result.ok) {
+        values = CheckedValues(result.body, rejected);
+        if (!values) {
+            Log::Error("RemoteConfig: the answer of " + result.source +
+                       " is not a JSON object; the defaults stay");
+        }
+    } else {
+        Log::Warning("RemoteConfig: fetch from " + result.source + " failed: " + result.error);
+    }
+    if (values) {
+        RemoteConfigService::Instance().Activate(*values);
+        // Only network answers are kept for the next failed fetch; a local override is not.
+        if (result.source != options_.overrideFile) {
+            (void)Services::AtomicFile::Write(CachePath(), json(*values).dump());
+        }
+    } else {
+        ActivateCache();
+    }
+    callBackFetchData(rejected.contains(kCardBackSettingsKey));
+}
+
+void RemoteConfig::callBackFetchData(bool cardBackRejected) {
+    engine::SettingsStore& settings = engine::Settings();
+    int stored = settings.GetInt(kCardBackSettingsKey, -1);
+    if (stored != -1) {
+        first_theme0_cardback_ = stored;
+    } else {
+        std::string text = RemoteConfigService::Instance().GetString(kCardBackSettingsKey);
+        std::optional<int> variant = ParseInt(text);
+        if (variant) {
+            first_theme0_cardback_ = *variant;
+            // A refused remote value leaves the default for this run only: storing it would
+            // fix the default for good although the next start may get a correct value.
+            if (!cardBackRejected)
+                settings.SetInt(kCardBackSettingsKey, *variant);
+        } else {
+            Log::Error("RemoteConfig: \"first_theme0_cardback\" = \"" + text +
+                       "\" is not a whole number; variant 0 is used");
+        }
+    }
+    chainEnded_ = true;
+    isFetchData_ = true;
+}
+
+void RemoteConfig::Shutdown() {
+    abort_ = true;
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void RemoteConfig::Reset() {
+    Shutdown();
+    std::lock_guard lock(mutex_);
+    finished_.clear();
+    options_ = {};
+    started_ = false;
+    startTime_ = 0;
+    isFetchData_ = false;
+    chainEnded_ = false;
+    first_theme0_cardback_ = 0;
+    abort_ = false;
+}
+
+}  // namespace Morvik::Spider::Config

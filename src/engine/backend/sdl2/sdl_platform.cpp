@@ -1,0 +1,292 @@
+#include "engine/backend/sdl2/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "engine/audio.h"
+#include "engine/backend/sdl2/sdl_audio_device.h"
+#include "engine/backend/sdl2/sdl_draw_list_renderer.h"
+#include "engine/log.h"
+
+namespace engine::backend {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+std::optional<Key> MapKey(const SDL_Keysym& key) {
+    const bool control = (key.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    switch (key.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Back;
+        case SDLK_z:
+            return control ? Key::Undo : Key::Other;
+        case SDLK_n:
+            return control ? Key::NewDeal : Key::Other;
+        case SDLK_h:
+            return Key::Hint;
+        case SDLK_o:
+            return Key::ToggleOrientation;
+        case SDLK_F11:
+            return Key::FullScreen;
+        default:
+            return Key::Other;
+    }
+}
+
+}  // namespace
+
+struct SdlPlatform::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlDrawListRenderer> drawer;
+    std::unique_ptr<SdlAudioDevice> audio;
+    Uint64 start = 0;
+    Uint64 nextFrame = 0;
+    bool fullScreen = false;
+    ScreenInfo screen;
+    std::optional<SDL_FingerID> activeFinger;
+
+    ScreenInfo Measure() const {
+        ScreenInfo info;
+        SDL_GetRendererOutputSize(renderer, &info.width, &info.height);
+        info.safeArea = {0, 0, info.width, info.height};
+        float dpi = 0;
+        int display = SDL_GetWindowDisplayIndex(window);
+        if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+            info.dpi = dpi;
+        }
+        return info;
+    }
+    // Window coordinates (points) to drawable pixels.
+    Vec2 ToPixels(float x, float y) const {
+        int windowW = 1, windowH = 1;
+        SDL_GetWindowSize(window, &windowW, &windowH);
+        return {x * static_cast<float>(screen.width) / static_cast<float>(std::max(1, windowW)),
+                y * static_cast<float>(screen.height) / static_cast<float>(std::max(1, windowH))};
+    }
+};
+
+SdlPlatform::SdlPlatform() : impl_(std::make_unique<Impl>()) {}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::Error(std::string("Window: cannot start SDL video: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
+    Impl& impl = *platform->impl_;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullScreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (impl.window == nullptr) {
+        Log::Error(std::string("Window: cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    impl.fullScreen = options.fullScreen;
+    impl.renderer =
+        SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (impl.renderer == nullptr) {
+        Log::Info(std::string("Window: no accelerated renderer (") + SDL_GetError() +
+                  "), using the software renderer");
+        impl.renderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (impl.renderer == nullptr) {
+        Log::Error(std::string("Window: no renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    impl.drawer = std::make_unique<SdlDrawListRenderer>(impl.renderer);
+    impl.audio = SdlAudioDevice::Open(Audio::Mixer());
+    impl.screen = impl.Measure();
+    impl.start = SDL_GetPerformanceCounter();
+    impl.nextFrame = impl.start;
+    return platform;
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (!impl_)
+        return;
+    impl_->audio.reset();
+    impl_->drawer.reset();
+    if (impl_->renderer != nullptr)
+        SDL_DestroyRenderer(impl_->renderer);
+    if (impl_->window != nullptr)
+        SDL_DestroyWindow(impl_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+ScreenInfo SdlPlatform::Screen() const {
+    return impl_->screen;
+}
+
+void SdlPlatform::Poll(PlatformEvents& events) {
+    Impl& impl = *impl_;
+    SDL_Event event;
+    auto pointer = [&](PointerEvent::Kind kind, Vec2 at) {
+        events.pointer.push_back(PointerEvent{kind, at});
+    };
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+                events.quitRequested = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches also arrive as mouse events; they are taken from the finger events.
+                if (event.button.which == SDL_TOUCH_MOUSEID ||
+                    event.button.button != SDL_BUTTON_LEFT) {
+                    break;
+                }
+                pointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down
+                                                          : PointerEvent::Kind::Up,
+                        impl.ToPixels(static_cast<float>(event.button.x),
+                                      static_cast<float>(event.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which == SDL_TOUCH_MOUSEID)
+                    break;
+                pointer(PointerEvent::Kind::Move,
+                        impl.ToPixels(static_cast<float>(event.motion.x),
+                                      static_cast<float>(event.motion.y)));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                // One pointer: the first finger down is followed until it lifts, others are
+                // ignored.
+                const SDL_FingerID finger = event.tfinger.fingerId;
+                if (event.type == SDL_FINGERDOWN) {
+                    if (impl.activeFinger)
+                        break;
+                    impl.activeFinger = finger;
+                } else if (impl.activeFinger != finger) {
+                    break;
+                }
+                PointerEvent::Kind kind = PointerEvent::Kind::Move;
+                if (event.type == SDL_FINGERDOWN)
+                    kind = PointerEvent::Kind::Down;
+                if (event.type == SDL_FINGERUP) {
+                    kind = PointerEvent::Kind::Up;
+                    impl.activeFinger.reset();
+                }
+                pointer(kind, {event.tfinger.x * static_cast<float>(impl.screen.width),
+                               event.tfinger.y * static_cast<float>(impl.screen.height)});
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (event.key.repeat != 0)
+                    break;
+                const bool down = event.type == SDL_KEYDOWN;
+                std::optional<Key> key = MapKey(event.key.keysym);
+                if (!key)
+                    break;
+                events.keys.push_back(KeyEvent{*key, down});
+                if (down && *key == Key::ToggleOrientation)
+                    ToggleOrientation();
+                if (down && *key == Key::FullScreen)
+                    SetFullScreen(!impl.fullScreen);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        events.paused = true;
+                        if (impl.audio)
+                            impl.audio->SetPaused(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        events.paused = false;
+                        if (impl.audio)
+                            impl.audio->SetPaused(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        events.focused = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        events.focused = false;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                events.paused = true;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                events.paused = false;
+                break;
+            default:
+                break;
+        }
+    }
+    // Sizes are compared after all events: a drag-resize sends many, the game needs the last.
+    ScreenInfo now = impl.Measure();
+    if (now.width > 0 && now.height > 0 && now != impl.screen) {
+        impl.screen = now;
+        events.screenChanged = now;
+    }
+}
+
+void SdlPlatform::Present(const DrawList& frame) {
+    impl_->drawer->Draw(frame);
+    SDL_RenderPresent(impl_->renderer);
+}
+
+double SdlPlatform::Now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - impl_->start) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlPlatform::WaitForNextFrame() {
+    Impl& impl = *impl_;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const auto step = static_cast<Uint64>(kFrameSeconds * static_cast<double>(frequency));
+    impl.nextFrame += step;
+    Uint64 now = SDL_GetPerformanceCounter();
+    // After a long stall (a breakpoint, a dragged window) start counting again from now rather
+    // than racing through the missed frames.
+    if (now > impl.nextFrame + 4 * step)
+        impl.nextFrame = now;
+    while (now < impl.nextFrame) {
+        const double left =
+            static_cast<double>(impl.nextFrame - now) / static_cast<double>(frequency);
+        // Sleep most of the wait, spin the last millisecond for an even frame rate.
+        if (left > 0.002)
+            SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+        now = SDL_GetPerformanceCounter();
+    }
+}
+
+void SdlPlatform::RequestWindowSize(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return;
+    if (impl_->fullScreen)
+        SetFullScreen(false);
+    SDL_SetWindowSize(impl_->window, width, height);
+    SDL_SetWindowPosition(impl_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void SdlPlatform::SetFullScreen(bool on) {
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+        impl_->fullScreen = on;
+    } else {
+        Log::Warning(std::string("Window: cannot switch full screen: ") + SDL_GetError());
+    }
+}
+
+void SdlPlatform::ToggleOrientation() {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(impl_->window, &width, &height);
+    RequestWindowSize(height, width);
+}
+
+}  // namespace engine::backend

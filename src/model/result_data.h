@@ -1,0 +1,25 @@
+#pragma once
+// ResultData: the result of one game: score, seconds played, moves, undos and hints used.
+#include "model/json_fields.h"
+
+namespace Morvik::Spider::Data {
+
+class ResultData {
+  public:
+    int PlayScore = 0;
+    double Time = 0;  // seconds played
+    int Moves = 0;
+    int Undo = 0;  // undos used
+    int Hint = 0;  // hints used
+
+    // The record kept as the best result: score, time and moves only (undos and hints are
+    // not part of a best result).
+    [[nodiscard]] static ResultData KeepScoreTimeMoves(const ResultData& other);
+
+    friend bool operator==(const ResultData&, const ResultData&) = default;
+};
+
+void to_json(Json& json, const ResultData& result);
+void from_json(const Json& json, ResultData& result);
+
+}  // namespace Morvik::Spider::Data
