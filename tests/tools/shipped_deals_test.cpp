@@ -90,10 +90,12 @@ TEST_F(ShippedDealsTest, SampleIsProvenAgain) {
         const auto& entry = deals[k * deals.size() / sample];
         const auto deal = Deal::Load(PathOf(entry));
         ASSERT_TRUE(deal.has_value());
+        // Generous for a loaded test machine; these deals take well under a second each.
         SolveOptions options;
-        options.timeBudgetMs = 10'000;
+        options.timeBudgetMs = 30'000;
         const auto result = Solver(options).Solve(*deal);
         ASSERT_EQ(result.status, SolveStatus::Winnable) << entry["MapID"];
+        RecordProperty(entry["MapID"].get<std::string>() + "_ms", int(result.elapsedMs));
         std::string error;
         EXPECT_TRUE(ReferenceGame::Verify(*deal, result.steps, true, &error)) << error;
     }

@@ -30,7 +30,7 @@ const char* ToString(SolveStatus status) {
 }
 
 int ScoreBoard(const SolverBoard& board) {
-    int score = 1000 * board.CompletedRuns() - 14 * board.TotalFaceDown();
+    int score = 1000 * board.CompletedRuns() - 25 * board.TotalFaceDown();
     for (int pile = 0; pile < kPileCount; ++pile) {
         const int size = board.PileSize(pile);
         if (size == 0) {
