@@ -2,7 +2,10 @@
 # Generates, proves and rates the shipped deal set into content/Data/ and rebuilds its
 # manifest and tables (scripts/assemble-deals.py).
 #
-#   scripts/generate-deals.sh [--threads N] [--only SET]
+#   scripts/generate-deals.sh [--threads N] [--only SET] [--content DIR] [--work DIR]
+#
+# --content writes somewhere other than content/ (for instance to build a new set beside the
+# shipped one and swap it in when complete); --work holds the chunks and their marks.
 #
 # Every set is produced in chunks of deals; chunk k of a set always uses the same seed and
 # numbers its deals from k * chunk size, so the output is reproducible and a stopped run
@@ -16,16 +19,19 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 threads=6
 only=""
+content="$root/content"
+work="$root/build/deal-work"
 while [ "$#" -gt 0 ]; do
   case "$1" in
     --threads) threads="$2"; shift 2 ;;
     --only) only="$2"; shift 2 ;;
+    --content) content="$2"; shift 2 ;;
+    --work) work="$2"; shift 2 ;;
     *) echo "generate-deals.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
 
 base_seed=20261223
-work="$root/build/deal-work"
 cli="$root/build/release/src/tools/cli/spider-cli"
 mkdir -p "$work"
 if [ ! -x "$cli" ] || [ -n "${REBUILD:-}" ]; then
@@ -48,7 +54,7 @@ sets=(
 for entry in "${sets[@]}"; do
   read -r name suits folder total chunk budget offset <<<"$entry"
   if [ -n "$only" ] && [ "$only" != "$name" ]; then continue; fi
-  mkdir -p "$root/content/Data/$folder"
+  mkdir -p "$content/Data/$folder"
   chunks=$(( (total + chunk - 1) / chunk ))
   for (( k = 0; k < chunks; k++ )); do
     dir="$work/$name/chunk_$k"
@@ -62,8 +68,8 @@ for entry in "${sets[@]}"; do
       --threads "$threads" --budget-ms "$budget" --plays 50 --first "$first" >"$dir/log.txt"
     cp "$dir"/Map_*.json "$root/content/Data/$folder/"
     touch "$dir/done"
-    python3 "$root/scripts/assemble-deals.py" --work "$work" --content "$root/content"
+    python3 "$root/scripts/assemble-deals.py" --work "$work" --content "$content"
   done
 done
-python3 "$root/scripts/assemble-deals.py" --work "$work" --content "$root/content"
+python3 "$root/scripts/assemble-deals.py" --work "$work" --content "$content"
 echo "generate-deals.sh: done"

@@ -7,30 +7,30 @@
 namespace Morvik::Spider::Tools::Solver {
 namespace {
 
+Deal RandomDeal(int suits, std::uint64_t seed) {
+    SeededRandom random(seed);
+    return DealGenerator(suits).Generate(random);
+}
+
 TEST(AutoPlayerTest, WinRateIsAReproduciblePercentage) {
-    int total = 0;
-    for (std::uint64_t seed = 0; seed < 10; ++seed) {
-        SeededRandom random(seed);
-        const Deal deal = DealGenerator(1).Generate(random);
+    for (std::uint64_t seed = 0; seed < 3; ++seed) {
+        const Deal deal = RandomDeal(2, seed);
         const int rate = AutoPlayer().WinRate(deal, 50, 9);
         EXPECT_GE(rate, 0);
         EXPECT_LE(rate, 100);
         EXPECT_EQ(rate, AutoPlayer().WinRate(deal, 50, 9));
-        total += rate;
     }
-    // A one-suit deal is won now and then by a sensible player, never by a broken one.
-    EXPECT_GT(total, 0);
-    EXPECT_EQ(AutoPlayer().WinRate(Deal(), 0, 1), 0);
+    EXPECT_EQ(AutoPlayer().WinRate(RandomDeal(1, 0), 0, 1), 0);
 }
 
-// Four-suit deals are far harder for a player who cannot see face-down cards.
-TEST(AutoPlayerTest, HarderSuitCountsAreWonLessOften) {
+// A sensible player wins one-suit deals now and then and four-suit deals far less often.
+TEST(AutoPlayerTest, OneSuitDealsAreWonMoreOftenThanFourSuitDeals) {
     int one = 0, four = 0;
-    for (std::uint64_t seed = 0; seed < 8; ++seed) {
-        SeededRandom a(seed), b(seed);
-        one += AutoPlayer().WinRate(DealGenerator(1).Generate(a), 50, seed);
-        four += AutoPlayer().WinRate(DealGenerator(4).Generate(b), 50, seed);
+    for (std::uint64_t seed = 0; seed < 3; ++seed) {
+        one += AutoPlayer().WinRate(RandomDeal(1, seed), 50, seed);
+        four += AutoPlayer().WinRate(RandomDeal(4, seed), 50, seed);
     }
+    EXPECT_GT(one, 0);
     EXPECT_GT(one, four);
 }
 

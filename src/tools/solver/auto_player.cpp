@@ -1,5 +1,8 @@
 #include "tools/solver/auto_player.h"
 
+#include <algorithm>
+
+#include "tools/solver/solver.h"
 #include "tools/solver/solver_board.h"
 #include "tools/solver/visited_set.h"
 
@@ -9,6 +12,8 @@ namespace {
 
 constexpr int kMaxTurns = 3000;
 constexpr int kNoMove = -1'000'000;
+constexpr int kLookAheadDepth = 4;    // moves, the first included
+constexpr int kLookAheadNodes = 400;  // per candidate move
 
 // The worth of moving the card at `index` of `from` onto `to`, judged from face-up cards
 // only; kNoMove for a move that does nothing a player would want.
@@ -58,6 +63,38 @@ int ScoreMove(const SolverBoard& board, int from, int index, int to) {
     return score;
 }
 
+// A short look-ahead over what a player can see: depth-limited, with a node allowance, it
+// stops at a move that turns up a card or completes a run (what follows is unknown) and
+// values the boards it reaches by their visible score, which reads face-down counts and
+// face-up cards only. Answers the best value reachable from `board`.
+int LookAhead(const SolverBoard& board, int depth, VisitedSet& seen, int& allowance) {
+    int best = ScoreBoard(board);
+    if (depth == 0)
+        return best;
+    for (int from = 0; from < kPileCount; ++from) {
+        const int size = board.PileSize(from);
+        if (size == 0)
+            continue;
+        for (int index = board.RunStart(from); index < size; ++index) {
+            for (int to = 0; to < kPileCount; ++to) {
+                if (!board.CanPlace(from, index, to) || ScoreMove(board, from, index, to) < 0)
+                    continue;
+                if (--allowance <= 0)
+                    return best;
+                SolverBoard next = board;
+                next.Move(from, index, to);
+                if (!seen.Insert(next.Hash()))
+                    continue;
+                const bool revealed = next.TotalFaceDown() != board.TotalFaceDown() ||
+                                      next.CompletedRuns() != board.CompletedRuns();
+                best = std::max(best, revealed ? ScoreBoard(next)
+                                               : LookAhead(next, depth - 1, seen, allowance));
+            }
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 bool AutoPlayer::Play(const Deal& deal, SeededRandom& random) const {
@@ -82,6 +119,17 @@ bool AutoPlayer::Play(const Deal& deal, SeededRandom& random) const {
                     next.Move(from, index, to);
                     if (seen.Contains(next.Hash()))
                         continue;
+                    if (score >= 0) {
+                        // Worth of the move: its own merit plus what it leads to.
+                        VisitedSet lookSeen(1 << 10);
+                        lookSeen.Insert(board.Hash());
+                        int allowance = kLookAheadNodes;
+                        const bool revealed = next.TotalFaceDown() != board.TotalFaceDown();
+                        const int reached =
+                            revealed ? ScoreBoard(next)
+                                     : LookAhead(next, kLookAheadDepth - 1, lookSeen, allowance);
+                        score += reached - ScoreBoard(board);
+                    }
                     score = score * 16 + int(random.Below(16));
                     if (score <= bestScore)
                         continue;

@@ -1,7 +1,8 @@
 #pragma once
 // A player that, like a person, sees only face-up cards. Each turn it scores every legal move
 // by what it can see (a completed run, a card turned up, an emptied pile, a same-suit join,
-// a join that frees a card), breaks ties at random, and deals when no move helps. It never
+// a join that frees a card) plus a short look-ahead over visible results, breaks ties at
+// random, and deals when no move helps. It never
 // returns to a position it has already been in. Its win rate over many plays measures how
 // hard a deal is for a human.
 #include <cstdint>
