@@ -66,7 +66,7 @@ for entry in "${sets[@]}"; do
     echo "== $name chunk $k (seed $seed, deals $first..$(( first + chunk - 1 )))"
     "$cli" generate --suits "$suits" --count "$chunk" --seed "$seed" --out "$dir" \
       --threads "$threads" --budget-ms "$budget" --plays 50 --first "$first" >"$dir/log.txt"
-    cp "$dir"/Map_*.json "$root/content/Data/$folder/"
+    cp "$dir"/Map_*.json "$content/Data/$folder/"
     touch "$dir/done"
     python3 "$root/scripts/assemble-deals.py" --work "$work" --content "$content"
   done
