@@ -120,7 +120,18 @@ TEST_F(DealLoaderTest, ShippedDealsLoadByNameNumberAndDailyFile) {
         ASSERT_TRUE(loader.LoadMap(4));
         ASSERT_TRUE(loader.LoadMapWithPath(model().gameState.ReplayMapString));
     }
-    ASSERT_TRUE(loader.LoadMapDailyChallenge("Daily_2"));
+    // Any shipped daily deal will do: take the first file of the folder.
+    auto dailyRoot =
+        std::filesystem::path(engine::Resources::ContentRoot()) / "Data" / "DailyChallenge";
+    std::string dailyName;
+    for (const auto& entry : std::filesystem::directory_iterator(dailyRoot)) {
+        if (entry.path().extension() == ".json") {
+            dailyName = entry.path().stem().string();
+            break;
+        }
+    }
+    ASSERT_FALSE(dailyName.empty());
+    ASSERT_TRUE(loader.LoadMapDailyChallenge(dailyName));
     EXPECT_EQ(model().DeckData.GetTotalCardOnPile(), 54);
     EXPECT_TRUE(shown.empty());
 }
@@ -257,6 +268,21 @@ TEST_F(DealLoaderTest, EveryShippedDealFileIsAWholeDeal) {
 }
 
 TEST_F(DealLoaderTest, DeveloperRewriteWritesEachDealOncePerStep) {
+    // A content folder holding only the first five two-suit deals, so the walk over seven
+    // numbers finds two missing whatever the shipped set holds.
+    test_support::TempFolder content;
+    const std::string shippedRoot = engine::Resources::ContentRoot();
+    std::filesystem::create_directories(content.Path() + "/Data/Type2");
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "/Data/Type2/Map_2_" + std::to_string(i) + ".json";
+        std::filesystem::copy_file(shippedRoot + name, content.Path() + name);
+    }
+    engine::Resources::SetContentRoot(content.Path());
+    struct RestoreRoot {
+        std::string root;
+        ~RestoreRoot() { engine::Resources::SetContentRoot(root); }
+    } restore{shippedRoot};
+
     test_support::TempFolder output;
     Morvik::Spider::MVC::ProcessData process;
     process.Start(output.Path(), 7);
