@@ -224,7 +224,7 @@ TEST(ConfigRegistryTest, AMissingFileIsNamed) {
 TEST(ConfigRegistryTest, DeveloperChecksLogEveryMissingDeal) {
     ASSERT_TRUE(ConfigManager::Instance().Load().ok);
     Config::NewDealConfigManager deals = ConfigManager::Instance().NewDealConfig;
-    deals.ListNewDealType2_60.push_back({"Map_2_404", 50});
+    deals.ListNewDealType2_60.push_back({"Map_2_99999", 50});
     const std::string missingIndex = std::to_string(deals.ListNewDealType2_60.size() - 1);
     // Two numbers past the shipped four-suit deals: both must be reported missing.
     const int shippedType4 = deals.TotalMapType4;
@@ -237,7 +237,7 @@ TEST(ConfigRegistryTest, DeveloperChecksLogEveryMissingDeal) {
     daily.checkData();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
                              "NewDealConfigManager :  Can't load level map ListNewDealType2_60: "
-                             "Map_2_404 ___ " +
+                             "Map_2_99999 ___ " +
                                  missingIndex));
     const std::string firstMissing = std::to_string(shippedType4);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
