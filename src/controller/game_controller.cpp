@@ -120,19 +120,28 @@ bool GameController::RequestMoveCardToNewPile(int id, int nextPile, bool isFromS
     GameModel& model = Model();
     const Data::CardRef card = model.FindCard(id);
     Data::PileData* target = model.GetPileDataOnDeck(nextPile);
-    Data::PileData* source = card ? model.GetPileDataOnDeck(card->CurrentPileStay) : nullptr;
-    // A card that is not on a pile, or a pile that does not exist, is a refused move, not a
-    // crash: the request can come from a script or a stale view.
-    if (!card || !target || (!isFromStock && (!source || source->IndexOfCard(id) < 0)) ||
-        source == target) {
+    const bool inStock = card && card->Location == Data::CardLocation::InStock;
+    Data::PileData* source =
+        card && !inStock ? model.GetPileDataOnDeck(card->CurrentPileStay) : nullptr;
+    // A card that is nowhere it could be picked up from, or a pile that does not exist, is a
+    // refused move, not a crash: the request can come from a script or a stale view.
+    if (!card || !target || (inStock && !isFromStock) ||
+        (!inStock && (!source || source->IndexOfCard(id) < 0))) {
         engine::Log::Warning("GameController: refused move of card " + std::to_string(id) +
                              " to pile " + std::to_string(nextPile));
         if (onFail)
             onFail();
         return false;
     }
+    if (source == target && isFromStock) {
+        // A dealt card's view settling on the pile the deal already put it in.
+        if (onCompleted)
+            onCompleted();
+        return true;
+    }
     const Data::CardRef top = target->GetLastCardRealTime();
-    if (top && !isFromStock && card->GetRank() + 1 != top->GetRank()) {
+    // Onto its own pile the rank rule always refuses: the pile's top is the card or lower.
+    if (source == target || (top && !isFromStock && card->GetRank() + 1 != top->GetRank())) {
         if (onFail)
             onFail();
         return false;
@@ -148,6 +157,7 @@ bool GameController::RequestMoveCardToNewPile(int id, int nextPile, bool isFromS
             target->AddCard(moved);
         }
     } else {
+        model.GetStockData().RemoveCard(card);
         target->AddCard(card);
     }
 
@@ -342,8 +352,12 @@ void GameController::RequestClickOnStockCard(
         pile.AddCard(card);
         dealt.push_back(card);
     }
+    // A full deal is recorded with OldPile 0. A short last deal (a stock that was not a whole
+    // number of rounds) records how many piles it reached, so its undo takes back only those.
+    const int reached = static_cast<int>(dealt.size());
+    const int oldPile = reached < model.GetTotalPile() ? reached : 0;
     model.gameState.moveHistory.push_back(
-        {Data::StepUserMove::kDealFromStock, 0, false, Data::CardStatus::Open});
+        {Data::StepUserMove::kDealFromStock, oldPile, false, Data::CardStatus::Open});
     RequestUpdateStepMove();
     if (onCompleted)
         onCompleted(dealt);

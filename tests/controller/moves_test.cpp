@@ -88,7 +88,6 @@ TEST_F(ControllerTest, ADealGivesOneCardToEachPileInOrderAndCountsOneMove) {
     Install(MakeBoard({"KS", "KS", "KS", "KS", "KS", "KS", "KS", "KS", "KS", "KS"},
                       {"AH", "2H", "3H", "4H", "5H", "6H"}));
     ASSERT_EQ(Model().TotalStockDeck, 1);
-    const std::vector<int> stockIds = {100, 101};
     std::vector<int> dealtTo;
     ASSERT_TRUE(view->TapStock());
     for (int p = 0; p < 10; ++p)
@@ -97,10 +96,16 @@ TEST_F(ControllerTest, ADealGivesOneCardToEachPileInOrderAndCountsOneMove) {
     EXPECT_EQ(Model().GetPileDataOnDeck(5)->GetLastCardRealTime()->NumberID, ParseNumberId("6H"));
     EXPECT_EQ(Model().MyResult.Moves, 1);
     EXPECT_EQ(Model().gameState.moveHistory.back(),
-              (Data::StepUserMove{-99, 0, false, Data::CardStatus::Open}));
+              (Data::StepUserMove{-99, 6, false, Data::CardStatus::Open}))
+        << "a short deal records the piles it reached";
     Settle();
     EXPECT_TRUE(Controller().IsCanHint());
     EXPECT_FALSE(view->TapStock()) << "no deals left";
+    view->PressUndo();
+    Settle();
+    for (int p = 0; p < 10; ++p)
+        EXPECT_EQ(Model().GetPileDataOnDeck(p)->Count(), 1) << "pile " << p;
+    EXPECT_EQ(Model().GetStockData().Count(), 6);
 }
 
 TEST_F(ControllerTest, RestrictedDealingRefusesWithAnEmptyPile) {
@@ -210,6 +215,60 @@ TEST_F(ControllerTest, WinAnalyticsRoundTheResultDown) {
     EXPECT_EQ(event->parameters[7].second, "-1");
     EXPECT_EQ(event->parameters[8].second, "2");
     EXPECT_EQ(event->parameters[9].second, "3");
+}
+
+TEST_F(ControllerTest, MovesFromNowhereOrOntoTheirOwnPileAreRefusedAndChangeNothing) {
+    Install(MakeBoard({"9H 8S", "9S"}, {"AH"}, 1));
+    const std::string before = BoardJson();
+    const int stockCard = Model().GetStockData().ListCardInStock[0]->ID;
+    const int inFoundation = Model().DeckData.ListFoundation[0].ListCard[0]->ID;
+    struct Attempt {
+        int card, pile;
+    };
+    for (const Attempt attempt :
+         {Attempt{CardAt(0, 1), 0}, Attempt{stockCard, 1}, Attempt{inFoundation, 1},
+          Attempt{CardAt(0, 1), 10}, Attempt{555, 1}}) {
+        int failed = 0;
+        EXPECT_FALSE(Controller().RequestMoveCardToNewPile(attempt.card, attempt.pile, false,
+                                                           nullptr, [&] { ++failed; }))
+            << attempt.card << " to " << attempt.pile;
+        EXPECT_EQ(failed, 1);
+    }
+    EXPECT_EQ(BoardJson(), before);
+    EXPECT_TRUE(Model().gameState.moveHistory.empty());
+}
+
+TEST_F(ControllerTest, AStockCardMovedFromTheStockLeavesIt) {
+    Install(MakeBoard({"9H", "9S"}, {"AH"}));
+    const int stockCard = Model().GetStockData().ListCardInStock[0]->ID;
+    ASSERT_TRUE(Controller().RequestMoveCardToNewPile(stockCard, 1, true, nullptr, nullptr));
+    EXPECT_EQ(Model().GetStockData().Count(), 0);
+    EXPECT_EQ(Model().GetPileDataOnDeck(1)->GetLastCardRealTime()->ID, stockCard);
+    EXPECT_TRUE(Model().gameState.moveHistory.empty()) << "the deal's own step covers it";
+    EXPECT_TRUE(Controller().RequestMoveCardToNewPile(stockCard, 1, true, nullptr, nullptr))
+        << "settling on the pile it was dealt to is a no-op";
+    EXPECT_EQ(Model().GetPileDataOnDeck(1)->Count(), 2);
+}
+
+TEST_F(ControllerTest, OnlyALongPileTogglesItsCompressedSpacing) {
+    Install(MakeBoard({"#KD #QD #JD #TD #9D #8D #7D #6D #5D #4D #3D 2S", "#KD 9S"}));
+    ASSERT_GE(Model().GetPileDataOnDeck(0)->Count(), Settings().TotalCardCanScale);
+    std::vector<std::tuple<int, bool, int>> scaled;
+    Controller().OnScaleCardChange.Subscribe(
+        [&](int id, bool on, int open) { scaled.emplace_back(id, on, open); });
+    Controller().RequestChangePaddingPile(0);
+    ASSERT_EQ(scaled.size(), 12u) << "every card of the pile";
+    EXPECT_TRUE(std::get<1>(scaled[0]));
+    EXPECT_EQ(std::get<2>(scaled[0]), 1);
+    EXPECT_TRUE(view->IsPileScaled(0));
+    EXPECT_EQ(Model().ListPileUsing.back().Index, 0);
+    EXPECT_TRUE(Model().ListPileUsing.back().IsScaled);
+    Controller().RequestChangePaddingPile(0);
+    EXPECT_FALSE(view->IsPileScaled(0));
+    scaled.clear();
+    Controller().RequestChangePaddingPile(1);
+    EXPECT_TRUE(scaled.empty()) << "a short pile keeps its spacing";
+    EXPECT_FALSE(view->IsPileScaled(1));
 }
 
 }  // namespace
