@@ -180,18 +180,22 @@ void DemoTable::OnFrame() {
     FitCells();
 }
 
-// Cards are 5:7 and as large as four rows of five fit in the viewport, whichever way up the
-// screen is.
+// Cards are 5:7 and as large as the viewport allows: four rows of five on a tall viewport, two
+// rows of ten on a wide one.
 void DemoTable::FitCells() {
     const Vec2 size = viewport_->Transform().Size();
     if (size == fittedFor_)
         return;
     fittedFor_ = size;
-    const float gap = std::round(size.x * 0.02f);
-    const float width = std::floor(
-        std::min((size.x - gap * (kColumns + 1)) / kColumns, (size.y - gap * 5) / 4 * 5 / 7));
+    const bool wide = size.x > size.y * 1.5f;
+    const int columns = wide ? 2 * kColumns : kColumns;
+    const int rows = kCardsPerPage / columns;
+    const float gap = std::round(std::min(size.x, size.y) * 0.02f);
+    const float width = std::floor(std::min((size.x - gap * (columns + 1)) / columns,
+                                            (size.y - gap * (rows + 1)) / rows * 5 / 7));
     const Vec2 cell{width, std::floor(width * 7 / 5)};
     for (engine::GridLayout* grid : grids_) {
+        grid->SetConstraint(engine::GridConstraint::FixedColumnCount, columns);
         grid->SetCellSize(cell);
         grid->SetSpacing({gap, gap});
     }
