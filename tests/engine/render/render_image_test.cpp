@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <stb_image_write.h>
+
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/sprite_atlas.h"
@@ -41,6 +43,29 @@ TEST(Image, PngRoundTripKeepsEveryChannelAndRowOrder) {
     EXPECT_EQ(decoded->width, 5);
     EXPECT_EQ(decoded->height, 3);
     EXPECT_EQ(decoded->rgba, original.rgba);
+}
+
+TEST(Image, DecodesJpeg) {
+    // A flat 16x8 orange, written by stb's JPEG encoder: lossy, so colours are compared loosely.
+    std::vector<std::uint8_t> rgb;
+    for (int i = 0; i < 16 * 8; ++i)
+        rgb.insert(rgb.end(), {240, 140, 20});
+    std::vector<std::uint8_t> jpeg;
+    stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+            auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+            out->insert(out->end(), static_cast<std::uint8_t*>(data),
+                        static_cast<std::uint8_t*>(data) + size);
+        },
+        &jpeg, 16, 8, 3, rgb.data(), 90);
+    std::optional<ImageData> decoded = Image::Decode(jpeg, "orange.jpg");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 16);
+    EXPECT_EQ(decoded->height, 8);
+    EXPECT_NEAR(decoded->rgba[0], 240, 6);
+    EXPECT_NEAR(decoded->rgba[1], 140, 6);
+    EXPECT_NEAR(decoded->rgba[2], 20, 6);
+    EXPECT_EQ(decoded->rgba[3], 255) << "a picture without alpha is opaque";
 }
 
 TEST(Image, EncodingTheSamePixelsTwiceGivesTheSameBytes) {
