@@ -92,6 +92,12 @@ TEST(Image, DamagedOrMissingPicturesAreLoggedAndGiveNothing) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "truncated.png"));
     EXPECT_FALSE(Image::Decode(garbage, "garbage.png"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "garbage.png"));
+    // A header that claims a 40000 x 40000 picture: refused before anything is allocated.
+    std::vector<std::uint8_t> huge = {0x89, 'P',  'N', 'G', '\r', '\n', 0x1A, '\n', 0,    0, 0,
+                                      13,   'I',  'H', 'D', 'R',  0,    0,    0x9C, 0x40, 0, 0,
+                                      0x9C, 0x40, 8,   6,   0,    0,    0,    0,    0,    0, 0};
+    EXPECT_FALSE(Image::Decode(huge, "huge.png"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "huge.png"));
     EXPECT_FALSE(Image::Decode({}, "empty.png"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "empty.png"));
     EXPECT_FALSE(Image::LoadFile(folder.Path() + "/absent.png"));
