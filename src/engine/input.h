@@ -18,7 +18,9 @@
 // - Up and end-of-drag always go to the objects that got the down and the drag start, even if
 //   their hit test was turned off meanwhile. A click is an up on the object that got the down.
 // - A drag starts once the pointer has moved `DragThreshold` pixels from where it went down. If
-//   the drag goes to another object than the press, the press gets its up at once and no click.
+//   the drag goes to another object than the press, the press gets its up at once and no click;
+//   if it goes to the same object, the click still comes at the end (PointerData::dragging says
+//   it was a drag).
 // - An application pause or a focus loss releases the pointer: up and end-of-drag, no click,
 //   no drop.
 #include <array>

@@ -41,6 +41,18 @@ void LayoutGroup::ApplyNow() {
     std::vector<Slot> slots;
     slots.reserve(children.size());
     Arrange(children, inner, slots);
+    if (fitWidth_ || fitHeight_) {
+        const Vec2 need =
+            Extent(slots) + Vec2{padding_.left + padding_.right, padding_.top + padding_.bottom};
+        const Vec2 fitted{fitWidth_ ? need.x : size.x, fitHeight_ ? need.y : size.y};
+        if (!(fitted == size)) {
+            self.Transform().SetSize(fitted);
+            const Vec2 innerNow{fitted.x - padding_.left - padding_.right,
+                                fitted.y - padding_.top - padding_.bottom};
+            slots.clear();
+            Arrange(children, innerNow, slots);
+        }
+    }
     const TweenRunner& tweens = GetScene().Tweens();
     for (std::size_t i = 0; i < children.size() && i < slots.size(); ++i) {
         SceneObject& child = *children[i];
@@ -58,6 +70,18 @@ void LayoutGroup::ApplyNow() {
                               -(topLeft.y + childSize.y * (1 - r.pivot.y))};
         child.Transform().PlaceByLayout(r);
     }
+    dirty_ = false;  // resizing itself to fit marked it dirty again
+}
+
+Vec2 LayoutGroup::Extent(const std::vector<Slot>& slots) {
+    if (slots.empty())
+        return {0, 0};
+    Vec2 mn = slots[0].offset, mx = slots[0].offset + slots[0].size;
+    for (const Slot& s : slots) {
+        mn = {std::min(mn.x, s.offset.x), std::min(mn.y, s.offset.y)};
+        mx = {std::max(mx.x, s.offset.x + s.size.x), std::max(mx.y, s.offset.y + s.size.y)};
+    }
+    return mx - mn;
 }
 
 void LinearLayout::Arrange(const std::vector<SceneObject*>& children, Vec2 inner,

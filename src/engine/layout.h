@@ -56,6 +56,14 @@ class LayoutGroup : public Component {
         MarkDirty();
     }
 
+    // Makes the group's own rectangle as wide and / or as tall as its children need (with the
+    // padding), e.g. the content of a scroll view that grows with its list.
+    void SetFitToChildren(bool width, bool height) {
+        fitWidth_ = width;
+        fitHeight_ = height;
+        MarkDirty();
+    }
+
     void MarkDirty() { dirty_ = true; }
     [[nodiscard]] bool IsDirty() const { return dirty_; }
     // Places the children now, whatever the dirty flag says.
@@ -77,12 +85,15 @@ class LayoutGroup : public Component {
     // Whether the group sets its children's sizes (grids do).
     [[nodiscard]] virtual bool ControlsSize() const { return false; }
     [[nodiscard]] Vec2 AlignFactors() const;
+    [[nodiscard]] static Vec2 Extent(const std::vector<Slot>& slots);
 
     Padding padding_;
     Alignment alignment_ = Alignment::UpperLeft;
 
   private:
     bool dirty_ = true;
+    bool fitWidth_ = false;
+    bool fitHeight_ = false;
 };
 
 class LinearLayout : public LayoutGroup {

@@ -8,6 +8,7 @@
 #include "engine/layout.h"
 #include "engine/log.h"
 #include "engine/pool.h"
+#include "engine/scene_loader.h"
 #include "engine/screen.h"
 #include "engine/sequence.h"
 #include "engine/tween.h"
@@ -31,7 +32,8 @@ Scene::Scene()
       input_(std::make_unique<Input>(*this)),
       screen_(std::make_unique<Screen>()),
       camera_(std::make_unique<Camera>(*screen_)),
-      pools_(std::make_unique<TemplatePools>(*this)) {
+      pools_(std::make_unique<TemplatePools>(*this)),
+      loader_(std::make_unique<SceneLoader>(*this)) {
     root_->attached_ = true;
     root_->activeInHierarchy_ = true;
     root_->transform_.SetSizeDelta({0, 0});

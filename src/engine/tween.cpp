@@ -424,8 +424,13 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
     return *this;
 }
 Tween& Tween::SetTarget(SceneObject& object) {
-    node_.target = object.Handle();
-    node_.hasTarget = true;
+    if (node_.hasTarget) {
+        // A tween that animates one object keeps it; the new one is only a name to kill it by.
+        node_.alsoNamed.push_back(object.Handle());
+    } else {
+        node_.target = object.Handle();
+        node_.hasTarget = true;
+    }
     return *this;
 }
 
@@ -682,6 +687,10 @@ void TweenRunner::CompleteAll() {
 bool TweenRunner::References(const TweenNode& node, const SceneObject* object) {
     if (node.hasTarget && node.target.Is(object))
         return true;
+    for (const Ref<SceneObject>& named : node.alsoNamed) {
+        if (named.Is(object))
+            return true;
+    }
     for (const TweenNode& c : node.children) {
         if (References(c, object))
             return true;

@@ -59,7 +59,8 @@ struct TweenNode {
     bool relative = false;
     Ref<SceneObject> target;
     bool hasTarget = false;
-    bool movesTarget = false;  // position tweens: a layout leaves such a child alone
+    bool movesTarget = false;                 // position tweens: a layout leaves such a child alone
+    std::vector<Ref<SceneObject>> alsoNamed;  // further objects SetTarget named
     TweenBegin begin;
     std::function<void()> onStart, onUpdate, onComplete;
 
@@ -152,7 +153,8 @@ class Tween {
     Tween& OnStart(std::function<void()> callback);
     Tween& OnUpdate(std::function<void()> callback);
     Tween& OnComplete(std::function<void()> callback);
-    // Makes KillTweensOf(object) reach this tween (timelines have no target of their own).
+    // Makes KillTweensOf(object) reach this tween (timelines have no target of their own; a
+    // tween that animates an object keeps animating it and is also reached through `object`).
     Tween& SetTarget(SceneObject& object);
 
     [[nodiscard]] float Duration() const { return node_.LoopDuration(); }

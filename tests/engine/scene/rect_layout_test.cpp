@@ -313,6 +313,23 @@ TEST_F(LayoutTest, ALayoutLeavesAMovingChildToItsTweenAndPlacesItAfterwards) {
     (void)v;
 }
 
+TEST_F(LayoutTest, AGroupCanGrowToFitItsChildren) {
+    auto& v = group->AddComponent<VerticalLayout>();
+    v.SetPadding({5, 5, 10, 10});
+    v.SetSpacing(4);
+    v.SetFitToChildren(false, true);
+    group->Transform().SetPivot({0.5f, 1});  // grows downwards from its top edge
+    AddChild({100, 50});
+    AddChild({80, 50});
+    AddChild({60, 50});
+    RunLayouts(scene);
+    EXPECT_EQ(group->Transform().Size(), (Vec2{300, 10 + 50 * 3 + 4 * 2 + 10}));
+    EXPECT_FALSE(v.IsDirty());
+    group->Child(2)->SetActive(false);
+    RunLayouts(scene);
+    EXPECT_EQ(group->Transform().Size().y, 10 + 50 * 2 + 4 + 10);
+}
+
 TEST_F(LayoutTest, ApplyNowPlacesChildrenWithoutWaitingForTheFrame) {
     auto& h = group->AddComponent<HorizontalLayout>();
     RunLayouts(scene);

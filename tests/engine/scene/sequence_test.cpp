@@ -7,6 +7,7 @@
 #include "engine/delayed_call.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/scene_loader.h"
 #include "engine/sequence.h"
 #include "engine/time.h"
 #include "engine/tween.h"
@@ -259,6 +260,46 @@ TEST_F(SequenceTest, ADelayedCallThatSchedulesAnotherWaitsForTheNextFrame) {
     Time::Advance(Time::kTargetDelta);
     scene.Delayed().Update();
     EXPECT_EQ(log.size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+class BootMarker : public Component {};
+
+TEST_F(SequenceTest, StartUpWaitsForAdditiveScenesAndFindsTheirComponents) {
+    scene.Loader().Register(
+        {"2.GamePlay", [](SceneObject& root) {
+             root.GetScene().CreateObject("Board", &root).AddComponent<BootMarker>();
+         }});
+    SceneObject& boot = scene.CreateObject("Boot");
+    LogCapture capture;
+    auto startUp = [&]() -> Sequence {
+        LoadHandle missing = scene.Loader().LoadAdditive("1.NoSuchScene");
+        co_await missing;
+        log.push_back(missing.Succeeded() ? "missing loaded?" : "missing refused");
+        LoadHandle gameplay = scene.Loader().LoadAdditive("2.GamePlay");
+        co_await gameplay;
+        log.push_back(gameplay.Succeeded() ? "gameplay loaded" : "gameplay failed");
+    };
+    scene.Sequences().Start(boot, startUp());
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "1.NoSuchScene"));
+    EXPECT_EQ(scene.FindComponent<BootMarker>(), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        Time::Advance(Time::kTargetDelta);
+        scene.Sequences().Update();
+        scene.Delayed().Update();
+        log.push_back("|");
+    }
+    EXPECT_EQ(FrameOf("missing refused"), 1);
+    EXPECT_EQ(FrameOf("gameplay loaded"), 2) << "loaded in frame 1, seen by the next frame";
+    EXPECT_TRUE(scene.Loader().IsLoaded("2.GamePlay"));
+    EXPECT_NE(scene.FindComponent<BootMarker>(), nullptr);
+    scene.Loader().Unload("2.GamePlay");
+    EXPECT_EQ(scene.FindComponent<BootMarker>(), nullptr);
 }
 
 }  // namespace

@@ -213,6 +213,15 @@ TEST_F(TweenTest, KillTweensOfReachesTimelinesThatAnimateTheObject) {
     EXPECT_TRUE(unrelated.IsActive());
 }
 
+TEST_F(TweenTest, NamingAnotherTargetKeepsTheAnimatedObject) {
+    SceneObject& owner = scene.CreateObject("Animator");
+    TweenHandle h = Tween::MoveX(*card, 100, 1).SetTarget(owner).Start();
+    Frames(5);
+    EXPECT_TRUE(scene.Tweens().IsMoving(*card)) << "the card is still the moving object";
+    scene.Tweens().KillTweensOf(owner);
+    EXPECT_FALSE(h.IsActive());
+}
+
 TEST_F(TweenTest, RotateTakesTheShortestWay) {
     card->Transform().SetLocalRotationZ(350);
     Tween::LocalRotateZ(*card, 10, 1).SetEase(Ease::Linear).Start();
