@@ -178,7 +178,8 @@ void R2_AssetBundle::OnUpdate() {
 }
 
 void R2_AssetBundle::Use(std::vector<std::uint8_t> bytes, bool fromCache) {
-    BundleCodec::Crypt(bytes, bundleName);
+    if (Scrambled())
+        BundleCodec::Crypt(bytes, bundleName);
     const Hash128 actual = Hash128::Of(bytes);
     if (actual != hash_) {
         if (fromCache) {

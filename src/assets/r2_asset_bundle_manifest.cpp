@@ -194,7 +194,8 @@ void R2_AssetBundleManifest::WithBytes(std::vector<std::uint8_t> bytes, const st
         UseBuiltIn("manifestBA should not be null!");
         return;
     }
-    BundleCodec::Crypt(bytes, Name());
+    if (R2_AssetBundle::Scrambled())
+        BundleCodec::Crypt(bytes, Name());
     std::string why;
     auto bundle = BundleFile::Parse(bytes, why);
     if (!bundle) {

@@ -1,6 +1,7 @@
 #include "assets/resources2.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "assets/bundle_codec.h"
 #include "assets/r2_asset_bundle_manifest.h"
@@ -66,11 +67,13 @@ R2_DecompressResult Resources2::DeCompress(const std::string& source, const std:
     if (decompressFrame_ == frame)
         return R2_DecompressResult::Busy;
     decompressFrame_ = frame;
-    const double started = engine::Time::SinceStart();
+    const auto started = std::chrono::steady_clock::now();
     const bool ok = BundleCodec::DeCompress(source, output, error, maxOutput);
-    if (LOG_ENABLE)
-        engine::Log::Info(std::to_string((engine::Time::SinceStart() - started) * 1000) +
-                          " Decompress : " + source);
+    if (LOG_ENABLE) {
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - started;
+        engine::Log::Info(std::to_string(took.count()) + " Decompress : " + source);
+    }
     return ok ? R2_DecompressResult::Done : R2_DecompressResult::Failed;
 }
 
