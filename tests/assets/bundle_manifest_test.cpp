@@ -139,6 +139,26 @@ TEST_F(BundleTest, WebBundlesAreCheckedCachedAndThenServedFromTheCache) {
     EXPECT_EQ(hits["/unc/Linux/Linux"], 2);
 }
 
+TEST_F(BundleTest, ADamagedCacheFileIsDroppedAndTheBundleFetchedAgain) {
+    world_.Pack(R2_BundleMode::UNC);
+    test_support::LocalHttpServer server;
+    std::map<std::string, int> hits;
+    ServeBundles(server, hits);
+    ASSERT_TRUE(LoadAndWait<NamedSpriteAtlas>("card/1")->isComplete());
+    const auto cacheFile =
+        R2_AssetBundle::CachePath(*R2_AssetBundleManifest::Find("")->GetHash128("card/1"));
+    std::string bytes = ReadText(cacheFile);
+    bytes[bytes.size() / 2] ^= 0x5a;
+    WriteText(cacheFile, bytes);
+    world_.Restart();
+    engine::LogCapture log;
+    auto again = LoadAndWait<NamedSpriteAtlas>("card/1");
+    ASSERT_TRUE(again->isComplete()) << again->error;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "is damaged, fetching again"));
+    EXPECT_EQ(hits["/unc/Linux/card/1"], 2);
+    EXPECT_EQ(ReadText(cacheFile), ReadText(world_.Bundles() + "/unc/Linux/card/1"));
+}
+
 TEST_F(BundleTest, TamperedWebDownloadIsRefusedAndNotCached) {
     world_.Pack(R2_BundleMode::UNC);
     fs::copy_file(world_.Bundles() + "/unc/Linux/card/2", world_.Bundles() + "/unc/Linux/card/1",

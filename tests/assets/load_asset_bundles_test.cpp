@@ -4,6 +4,7 @@
 
 #include "asset_world.h"
 #include "assets/load_asset_bundles.h"
+#include "assets/scene_object_utils.h"
 #include "engine/log.h"
 
 using namespace asset_test;
@@ -174,6 +175,26 @@ TEST_F(LoadAssetBundlesTest, ALoadThatNeverEndsIsCutOffByTheDeadline) {
     world_.Frames(20);
     EXPECT_TRUE(loader_->doneLoading);
     EXPECT_TRUE(loader_->picturesMissing);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneObjectUtilsTest, ScreenSizeAndAspectAreTakenOnceShortSideFirst) {
+    engine::backend::HeadlessOptions options;
+    options.screen = {1920, 1080, {0, 0, 1920, 1080}, 160};
+    engine::backend::HeadlessPlatform platform(options);
+    engine::Engine engine(platform);
+    engine.RunFrame();
+    SceneObjectUtils::Reset();
+    EXPECT_EQ(SceneObjectUtils::ScreenSize().x, 1080);
+    EXPECT_EQ(SceneObjectUtils::ScreenSize().y, 1920);
+    EXPECT_NEAR(SceneObjectUtils::CameraAspect(), 1080.0f / 1920.0f, 1e-5);
+    platform.Rotate(true);
+    engine.RunFrame();
+    EXPECT_EQ(SceneObjectUtils::ScreenSize().x, 1080);  // kept whatever the orientation
+    SceneObjectUtils::Reset();
 }
 
 }  // namespace
