@@ -198,3 +198,25 @@ TEST(SceneObjectUtilsTest, ScreenSizeAndAspectAreTakenOnceShortSideFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoadAssetBundlesTest, ThemeInMemoryAndANewerRequestNeverRunTwoAtlasLoadsAtOnce) {
+    selected_ = 2;
+    loader_->GetSpriteCardFace(0, [](const auto&) {});
+    ASSERT_TRUE(Settle());
+    // Theme 2 is in memory; asking for it while theme 5 is the latest request ends at once and
+    // goes straight on to theme 5, which must count as the load under way.
+    selected_ = 5;
+    int answered = 0;
+    loader_->GetSpriteCardFace(1, [&](const auto&) { ++answered; });  // lastIndexCf = 5
+    EXPECT_TRUE(loader_->AtlasLoadUnderWay());
+    const int loads = loader_->BundleLoads();
+    loader_->LoadCFAsset(5);
+    EXPECT_EQ(loader_->BundleLoads(), loads);  // no second load of theme 5
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(loader_->BundleLoads(), 2);
+}
+
+}  // namespace
