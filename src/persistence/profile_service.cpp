@@ -2,7 +2,9 @@
 
 #include "config/file_paths.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "engine/settings_store.h"
+#include "engine/time.h"
 #include "model/date_time.h"
 
 namespace Morvik::Spider::Service {
@@ -13,11 +15,22 @@ ProfileService::ProfileService(ZUserData::DelaySaver::Clock clock)
     : localPersistentService(FilePaths::Profile(), true, FilePaths::Profile_backup()),
       localPersistentDailyChallengeService(FilePaths::DailyChallenge(), true,
                                            FilePaths::DailyChallenge_backup()),
-      delaySaver(std::move(clock)) {
+      delaySaver(clock ? std::move(clock) : [] { return engine::Time::SinceStart(); }) {
     delaySaver.ForceSave = [this] { (void)ForceSave(); };
+    if (engine::Scene* scene = engine::Scene::Current()) {
+        engine::SceneObject& object = scene->CreateObject(kDelaySaverObjectName);
+        delaySaverObject_ = object.AddComponent<ZUserData::DelaySaverObject>(delaySaver)
+                                .Handle<ZUserData::DelaySaverObject>();
+    }
     ZUserData::EncryptionUtil::RequireKey();
     profileSource_ = localPersistentService.Load();
     dailySource_ = localPersistentDailyChallengeService.Load();
+}
+
+ProfileService::~ProfileService() {
+    // The object refers to this service's saver.
+    if (ZUserData::DelaySaverObject* object = delaySaverObject_.Get())
+        object->GetScene().Destroy(object->Object());
 }
 
 bool ProfileService::Init() {

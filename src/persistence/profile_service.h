@@ -5,8 +5,10 @@
 //
 // Construction needs the store pass phrase: without a usable one the process stops with a clear
 // message (EncryptionUtil::RequireKey), since nothing it saved could be read back.
+#include "engine/ref.h"
 #include "model/data_challenge_year.h"
 #include "persistence/delay_saver.h"
+#include "persistence/delay_saver_object.h"
 #include "persistence/local_persistent_service.h"
 #include "persistence/profile_data.h"
 
@@ -16,9 +18,14 @@ class ProfileService {
   public:
     static constexpr const char* KEY_FIRSTINIT = "KEY_FIRST_INIT";
 
+    static constexpr const char* kDelaySaverObjectName = "ZDelaySaver_ProfileData";
+
     // Builds the delayed saver and both stores on the files of the data folder and loads both
     // records (a missing or damaged file gives a fresh record; see LocalPersistentService).
+    // With a scene, the saver gets the object "ZDelaySaver_ProfileData", which runs it each
+    // frame and at pause and quit. The delay counts game time unless a clock is given.
     explicit ProfileService(ZUserData::DelaySaver::Clock clock = {});
+    ~ProfileService();
     ProfileService(const ProfileService&) = delete;
     ProfileService& operator=(const ProfileService&) = delete;
 
@@ -51,6 +58,7 @@ class ProfileService {
     ZUserData::LocalPersistentService<Data::ProfileData> localPersistentService;
     ZUserData::LocalPersistentService<Data::DataChallengeYear> localPersistentDailyChallengeService;
     ZUserData::DelaySaver delaySaver;
+    engine::Ref<ZUserData::DelaySaverObject> delaySaverObject_;
     ZUserData::LoadSource profileSource_;
     ZUserData::LoadSource dailySource_;
 };

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "config/config_manager.h"
+#include "engine/log.h"
 #include "engine/resources.h"
 #include "model/level_data.h"
 #include "test_support/temp_folder.h"
@@ -218,4 +219,34 @@ TEST(ConfigRegistryTest, AMissingFileIsNamed) {
     engine::Resources::SetContentRoot("");
     EXPECT_EQ(result.message, "config/settings.json: file missing");
     ASSERT_TRUE(ConfigManager::Instance().Load().ok);
+}
+
+TEST(ConfigRegistryTest, DeveloperChecksLogEveryMissingDeal) {
+    ASSERT_TRUE(ConfigManager::Instance().Load().ok);
+    Config::NewDealConfigManager deals = ConfigManager::Instance().NewDealConfig;
+    deals.ListNewDealType2_60.push_back({"Map_2_99999", 50});
+    const std::string missingIndex = std::to_string(deals.ListNewDealType2_60.size() - 1);
+    // Two numbers past the shipped four-suit deals: both must be reported missing.
+    const int shippedType4 = deals.TotalMapType4;
+    deals.TotalMapType4 = shippedType4 + 2;
+    Config::DailyChallengeConfigManager daily = ConfigManager::Instance().DailyChallengeConfig;
+    daily.ListMapDataChallenge[10].MapID = "Daily_404";
+
+    engine::LogCapture log;
+    deals.checkData();
+    daily.checkData();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "NewDealConfigManager :  Can't load level map ListNewDealType2_60: "
+                             "Map_2_99999 ___ " +
+                                 missingIndex));
+    const std::string firstMissing = std::to_string(shippedType4);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "NewDealConfigManager :  Can't load level map Type4: Map_4_" +
+                                 firstMissing + " ___ " + firstMissing));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "DailyChallengeConfigManager Can't load level map : Daily_404"));
+    int errors = 0;
+    for (const auto& line : log.Lines())
+        errors += line.level == engine::LogLevel::Error ? 1 : 0;
+    EXPECT_EQ(errors, 6) << "four missing deals and the two closing lines";
 }

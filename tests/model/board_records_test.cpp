@@ -13,7 +13,7 @@ using Morvik::Spider::Data::PileData;
 
 struct PackCase {
     const char* name;
-    std::vector<CardSpec> cards;  // bottom first
+    std::vector<CardDesc> cards;  // bottom first
     bool isPack;
     friend void PrintTo(const PackCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -24,18 +24,18 @@ TEST_P(IsPackListTest, AnswersWhetherThePileEndsInACompleteRun) {
     EXPECT_EQ(Pile(0, GetParam().cards).IsPackList(), GetParam().isPack) << GetParam().name;
 }
 
-std::vector<CardSpec> With(std::vector<CardSpec> below, const std::vector<CardSpec>& above) {
+std::vector<CardDesc> With(std::vector<CardDesc> below, const std::vector<CardDesc>& above) {
     below.insert(below.end(), above.begin(), above.end());
     return below;
 }
 
-std::vector<CardSpec> KingFaceDown() {
+std::vector<CardDesc> KingFaceDown() {
     auto run = RunDownFrom13(1, 2);
     run[0].faceUp = false;
     return run;
 }
 
-std::vector<CardSpec> OneCardOfAnotherSuit() {
+std::vector<CardDesc> OneCardOfAnotherSuit() {
     auto run = RunDownFrom13(1, 0);
     run[6].suit = 1;
     return run;

@@ -87,7 +87,7 @@ TEST(CliBoardTest, ABadConfigurationStopsItNamingTheFileAndKey) {
     std::filesystem::create_directories(folder.Path() + "/config");
     std::ofstream(folder.Path() + "/config/settings.json") << R"({"TotalPile": 10})";
     CliRun run = RunCli("board " + ShippedDeal("Data/Type1/Map_1_0.json"),
-                     "SPIDER_CONTENT_DIR='" + folder.Path() + "'");
+                        "SPIDER_CONTENT_DIR='" + folder.Path() + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, "spider-cli: config/settings.json: key \"TotalCardInPile\" is missing\n");
 }

@@ -279,3 +279,27 @@ TEST_F(ModelTest, PauseAndQuitAskForAProfileSaveWithDailyData) {
     model().OnApplicationQuit();
     EXPECT_EQ(saves, (std::vector<bool>{true, true}));
 }
+
+TEST_F(ModelTest, TheTwoDailyMonthsOnOfferAreThePreviousAndTheCurrent) {
+    using Morvik::Spider::Utils::DateTime;
+    Morvik::Spider::Data::DataChallengeYear year =
+        Morvik::Spider::Data::DataChallengeYear::Build(2026);
+    model().LoadDataDailyChallenge(year, DateTime(2026, 3, 31, 18, 0, 0));
+    ASSERT_EQ(model().ListDataChallengeMonth.size(), 2u);
+    EXPECT_EQ(model().ListDataChallengeMonth[0]->IndexMonth, 2);
+    EXPECT_EQ(model().ListDataChallengeMonth[1], year.ListDataChallengeMonth[2])
+        << "the entries are the year record's own months";
+
+    model().LoadDataDailyChallenge(year, DateTime(2026, 1, 10));
+    EXPECT_EQ(model().ListDataChallengeMonth[0]->IndexMonth, 12) << "January offers December";
+
+    year.ListDataChallengeMonth.erase(year.ListDataChallengeMonth.begin() + 4);
+    engine::LogCapture log;
+    model().LoadDataDailyChallenge(year, DateTime(2026, 6, 2));
+    EXPECT_EQ(model().ListDataChallengeMonth.size(), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no month 5"));
+
+    model().IsNewUser = true;
+    model().LoadDataDailyChallenge(year, DateTime(2026, 9, 2));
+    EXPECT_EQ(model().ListDataChallengeMonth.size(), 1u) << "a new profile is left alone";
+}

@@ -24,25 +24,25 @@ inline Data::CardRef Card(int id, int rank, int suit,
     return card;
 }
 
-struct CardSpec {
+struct CardDesc {
     int rank;
     int suit;
     bool faceUp = true;
 };
 
 // A pile holding the cards bottom first; IDs run from `firstId`.
-inline Data::PileData Pile(int pileId, const std::vector<CardSpec>& cards, int firstId = 0) {
+inline Data::PileData Pile(int pileId, const std::vector<CardDesc>& cards, int firstId = 0) {
     Data::PileData pile(pileId);
     int id = firstId;
-    for (const CardSpec& spec : cards)
-        pile.AddCard(Card(id++, spec.rank, spec.suit,
-                          spec.faceUp ? Data::CardStatus::Open : Data::CardStatus::Close));
+    for (const CardDesc& desc : cards)
+        pile.AddCard(Card(id++, desc.rank, desc.suit,
+                          desc.faceUp ? Data::CardStatus::Open : Data::CardStatus::Close));
     return pile;
 }
 
 // King (13) down to `lowest` of one suit, face up, bottom first.
-inline std::vector<CardSpec> RunDownFrom13(int lowest, int suit) {
-    std::vector<CardSpec> run;
+inline std::vector<CardDesc> RunDownFrom13(int lowest, int suit) {
+    std::vector<CardDesc> run;
     for (int rank = 13; rank >= lowest; --rank)
         run.push_back({rank, suit});
     return run;

@@ -154,3 +154,12 @@ TEST(GameStateTest, WinrateTextIsTheTierOfTheRate) {
         EXPECT_EQ(state.Winrate, text) << rate;
     }
 }
+
+TEST(RecordJsonTest, WritingADamagedTextDoesNotThrow) {
+    Morvik::Spider::MVC::GameState state;
+    state.NameMap = std::string("Map_\xff\xfe", 6);
+    std::string text;
+    EXPECT_NO_THROW(text = Data::ToCompactText(Json(state)));
+    EXPECT_NE(text.find("Map_"), std::string::npos);
+    EXPECT_TRUE(Json::accept(text));
+}

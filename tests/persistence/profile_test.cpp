@@ -12,6 +12,7 @@
 #include "config/file_paths.h"
 #include "engine/data_folder.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "engine/settings_store.h"
 #include "persistence/encryption_util.h"
 #include "persistence/game_model_profile.h"
@@ -457,6 +458,37 @@ TEST_F(ProfileTest, DelayedSaveWritesBothRecordsWhenThePauseComes) {
     service.DelaySaver().OnApplicationPause(true);
     EXPECT_EQ(StoredProfile()["Level"], 42);
     EXPECT_FALSE(service.DelaySaver().IsPending());
+}
+
+TEST_F(ProfileTest, SaverObjectInTheSceneRunsTheDelayedSaveAndForcesItAtPause) {
+    auto run = Start();
+    engine::Scene scene;
+    double now = 0;
+    {
+        ProfileService service([&now] { return now; });
+        ASSERT_NE(scene.FindObject(ProfileService::kDelaySaverObjectName), nullptr);
+        service.Profile().Level = 31;
+        service.Save();
+        scene.RunFrameCallbacks();
+        EXPECT_NE(StoredProfile()["Level"], 31);
+        now = ZUserData::DelaySaver::DelayInSeconds;
+        scene.RunFrameCallbacks();
+        EXPECT_EQ(StoredProfile()["Level"], 31);
+
+        service.Profile().Level = 32;
+        service.Save();
+        scene.NotifyPause(false);
+        EXPECT_EQ(StoredProfile()["Level"], 31);
+        scene.NotifyPause(true);
+        EXPECT_EQ(StoredProfile()["Level"], 32);
+
+        service.Profile().Level = 33;
+        service.Save();
+        scene.NotifyQuit();
+        EXPECT_EQ(StoredProfile()["Level"], 33);
+    }
+    // The object goes with its service.
+    EXPECT_EQ(scene.FindObject(ProfileService::kDelaySaverObjectName), nullptr);
 }
 
 TEST_F(ProfileTest, FailedSaveIsReportedAndKeepsTheOldFile) {

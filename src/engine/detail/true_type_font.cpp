@@ -210,7 +210,6 @@ TextLayout TrueTypeFont::Layout(const std::string& utf8, const TextStyle& style,
             layout.glyphs.push_back(placed);
         }
     }
-    cache_.Flush();
     return layout;
 }
 

@@ -84,8 +84,16 @@ TEST(TextureStore, VersionGrowsWithEveryChangeAndDestroyForgets) {
     ASSERT_NE(TextureStore::Get(id), nullptr);
     EXPECT_EQ(TextureStore::Get(id)->width, 3);
 
+    const std::uint64_t beforeEdit = TextureStore::Version(id);
+    ImageData* pixels = TextureStore::Edit(id);
+    ASSERT_NE(pixels, nullptr);
+    pixels->rgba[0] = 7;
+    EXPECT_GT(TextureStore::Version(id), beforeEdit) << "an edit must reach the backends";
+    EXPECT_EQ(TextureStore::Get(id)->rgba[0], 7);
+
     TextureStore::Destroy(id);
     EXPECT_EQ(TextureStore::Get(id), nullptr);
+    EXPECT_EQ(TextureStore::Edit(id), nullptr);
     EXPECT_EQ(TextureStore::Version(id), 0u);
     TextureId next = TextureStore::Create(Gradient(2, 2));
     EXPECT_NE(next, id) << "ids are never reused";
