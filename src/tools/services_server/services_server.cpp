@@ -78,6 +78,12 @@ ServicesServer::ServicesServer(ServicesDatabase& database, Options options)
     };
     http_.set_payload_max_length(options_.maxBodyBytes);
     http_.set_keep_alive_timeout(2);
+    // A game keeps its connection for a few requests in a row; closing after every fifth (the
+    // library's default) would only churn sockets.
+    http_.set_keep_alive_max_count(100);
+    // Answers are small and written in pieces; without this, Nagle's algorithm and delayed
+    // acknowledgements add tens of milliseconds to every answer on a kept-alive connection.
+    http_.set_tcp_nodelay(true);
     http_.set_read_timeout(5, 0);
     http_.set_write_timeout(5, 0);
     http_.set_error_handler([](const httplib::Request&, httplib::Response& response) {

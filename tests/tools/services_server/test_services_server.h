@@ -16,7 +16,10 @@ inline constexpr int kTestMaxLevel = 100;
 
 class TestServicesServer {
   public:
-    explicit TestServicesServer(std::string uri) : uri_(std::move(uri)) { Start(); }
+    explicit TestServicesServer(std::string uri, int threads = 16)
+        : uri_(std::move(uri)), threads_(threads) {
+        Start();
+    }
     ~TestServicesServer() { Stop(); }
     TestServicesServer(const TestServicesServer&) = delete;
     TestServicesServer& operator=(const TestServicesServer&) = delete;
@@ -36,7 +39,7 @@ class TestServicesServer {
         database_ = Morvik::Spider::Tools::ServicesDatabase::Open(uri_);
         Morvik::Spider::Tools::ServicesServer::Options options;
         options.maxLevel = kTestMaxLevel;
-        options.threads = 16;
+        options.threads = threads_;
         server_ = std::make_unique<Morvik::Spider::Tools::ServicesServer>(*database_, options);
         // The same port after a restart, so a client configured once keeps working.
         if (!server_->Bind("127.0.0.1", port_ > 0 ? port_ : 0))
@@ -56,6 +59,7 @@ class TestServicesServer {
     }
 
     std::string uri_;
+    int threads_;
     std::unique_ptr<Morvik::Spider::Tools::ServicesDatabase> database_;
     std::unique_ptr<Morvik::Spider::Tools::ServicesServer> server_;
     std::thread thread_;
