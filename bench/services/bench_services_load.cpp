@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -48,8 +49,13 @@ void Play(int port, SteadyClock::time_point deadline, unsigned seed, PlayerResul
         httplib::Result answer = request();
         result.latenciesMs.push_back(
             std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
-        if (!answer || answer->status < 200 || answer->status >= 300)
+        if (!answer || answer->status < 200 || answer->status >= 300) {
             ++result.errors;
+            if (std::getenv("SPIDER_LOAD_VERBOSE") != nullptr)
+                std::fprintf(stderr, "error after %.0f ms: %s\n", result.latenciesMs.back(),
+                             answer ? std::to_string(answer->status).c_str()
+                                    : httplib::to_string(answer.error()).c_str());
+        }
         return answer;
     };
     auto created = timed([&] { return client.Post("/v1/signin", "{}", "application/json"); });
@@ -99,7 +105,8 @@ void BM_ServicesLoad(benchmark::State& state, const char* kind) {
             threads.emplace_back(Play, server.Port(), deadline, static_cast<unsigned>(i),
                                  std::ref(results[static_cast<std::size_t>(i)]));
         }
-        for (auto& thread : threads) thread.join();
+        for (auto& thread : threads)
+            thread.join();
         double elapsed = std::chrono::duration<double>(SteadyClock::now() - start).count();
         std::vector<double> all;
         long errors = 0;

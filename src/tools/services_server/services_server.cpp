@@ -1,5 +1,7 @@
 #include "tools/services_server/services_server.h"
 
+#include <sys/socket.h>
+
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -80,12 +82,20 @@ ServicesServer::ServicesServer(ServicesDatabase& database, Options options)
     http_.set_keep_alive_timeout(2);
     // A game keeps its connection for a few requests in a row; closing after every fifth (the
     // library's default) would only churn sockets.
-    http_.set_keep_alive_max_count(100);
+    http_.set_keep_alive_max_count(10000);
     // Answers are small and written in pieces; without this, Nagle's algorithm and delayed
     // acknowledgements add tens of milliseconds to every answer on a kept-alive connection.
     http_.set_tcp_nodelay(true);
     http_.set_read_timeout(5, 0);
     http_.set_write_timeout(5, 0);
+    // The library listens with a backlog of five; a crowd of players connecting at once would
+    // see dropped handshakes. The socket is remembered here and listened on again, with the
+    // system's backlog, once it is bound (Linux updates the backlog of a listening socket).
+    http_.set_socket_options([this](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenSocket_ = sock;
+    });
     http_.set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (!response.body.empty())
             return;
@@ -100,11 +110,15 @@ ServicesServer::ServicesServer(ServicesDatabase& database, Options options)
 bool ServicesServer::Bind(const std::string& host, int port) {
     if (port == 0) {
         port_ = http_.bind_to_any_port(host);
-        return port_ > 0;
-    }
-    if (!http_.bind_to_port(host, port))
+    } else if (http_.bind_to_port(host, port)) {
+        port_ = port;
+    } else {
         return false;
-    port_ = port;
+    }
+    if (port_ <= 0)
+        return false;
+    if (listenSocket_ >= 0)
+        (void)::listen(listenSocket_, SOMAXCONN);
     return true;
 }
 

@@ -63,6 +63,7 @@ class ServicesServer {
     SignInLimiter limiter_;
     httplib::Server http_;
     int port_ = -1;
+    int listenSocket_ = -1;
 };
 
 }  // namespace Morvik::Spider::Tools
