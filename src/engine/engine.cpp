@@ -40,6 +40,7 @@ void Engine::RunFrame() {
     platform_.Poll(events_);
     const double now = platform_.Now();
     Time::Advance(static_cast<float>(now - lastNow_));
+    Time::SetRealTime(now);
     lastNow_ = now;
 
     Input& input = scene.GetInput();

@@ -4,6 +4,7 @@
 //   Time::Delta        seconds since the previous frame (clamped so a stall does not teleport)
 //   Time::SinceStart   seconds of game time since the loop started
 //   Time::Frame        frames run so far
+//   Time::RealTime     the platform clock (seconds since start, not clamped)
 //   Time::kTargetFps   the frame rate the window aims for
 namespace engine {
 
@@ -17,6 +18,7 @@ class Time {
     [[nodiscard]] static float Delta() { return delta_; }
     [[nodiscard]] static double SinceStart() { return sinceStart_; }
     [[nodiscard]] static long long Frame() { return frame_; }
+    [[nodiscard]] static double RealTime() { return realTime_; }
 
     // Frame loop only.
     static void Advance(float seconds) {
@@ -24,16 +26,19 @@ class Time {
         sinceStart_ += delta_;
         ++frame_;
     }
+    static void SetRealTime(double seconds) { realTime_ = seconds; }
     static void Reset() {
         delta_ = 0;
         sinceStart_ = 0;
         frame_ = 0;
+        realTime_ = 0;
     }
 
   private:
     static inline float delta_ = 0;
     static inline double sinceStart_ = 0;
     static inline long long frame_ = 0;
+    static inline double realTime_ = 0;
 };
 
 }  // namespace engine

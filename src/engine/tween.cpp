@@ -475,9 +475,9 @@ TweenRunner::~TweenRunner() {
 TweenHandle TweenRunner::Start(const Tween& tween) {
     auto r = std::make_unique<Running>();
     r->id = nextId_++;
-    r->spec = tween.Node();
+    r->plan = tween.Node();
     r->startFrame = Time::Frame();
-    Build(r->root, r->spec);
+    Build(r->root, r->plan);
     const std::uint64_t id = r->id;
     byId_[id] = r.get();
     running_.push_back(std::move(r));
@@ -617,7 +617,7 @@ void TweenRunner::Update(float dt) {
         if (it == byId_.end())
             continue;
         Running& r = *it->second;
-        if (r.spec.hasTarget && !r.spec.target) {
+        if (r.plan.hasTarget && !r.plan.target) {
             Remove(id, false);
             continue;
         }
@@ -701,7 +701,7 @@ bool TweenRunner::References(const TweenNode& node, const SceneObject* object) {
 void TweenRunner::KillTweensOf(const SceneObject& object) {
     std::vector<std::uint64_t> ids;
     for (const auto& r : running_) {
-        if (!r->done && References(r->spec, &object))
+        if (!r->done && References(r->plan, &object))
             ids.push_back(r->id);
     }
     for (std::uint64_t id : ids)
@@ -711,7 +711,7 @@ void TweenRunner::KillTweensOf(const SceneObject& object) {
 void TweenRunner::CompleteTweensOf(const SceneObject& object) {
     std::vector<std::uint64_t> ids;
     for (const auto& r : running_) {
-        if (!r->done && References(r->spec, &object))
+        if (!r->done && References(r->plan, &object))
             ids.push_back(r->id);
     }
     for (std::uint64_t id : ids)

@@ -207,7 +207,7 @@ class TweenRunner {
     };
     struct Running {
         std::uint64_t id = 0;
-        detail::TweenNode spec;
+        detail::TweenNode plan;  // the tween as started; `root` points into it
         Active root;
         double elapsed = 0;
         long long startFrame = 0;

@@ -97,13 +97,13 @@ void ScrollView::SetNormalizedPosition(Vec2 n) {
 
 void ScrollView::OnBeginDrag(const PointerData&) {
     dragging_ = scrolling_ && content_;
+    velocity_ = {0, 0};
 }
 
-void ScrollView::OnDrag(const PointerData& d) {
+void ScrollView::ScrollBy(Vec2 step) {
     SceneObject* content = content_.Get();
-    if (!dragging_ || !content)
+    if (!content)
         return;
-    Vec2 step = ToLocalDelta(d.delta);
     if (!horizontal_)
         step.x = 0;
     if (!vertical_)
@@ -111,13 +111,40 @@ void ScrollView::OnDrag(const PointerData& d) {
     Vec2 mn, mx;
     Limits(mn, mx);
     const Vec2 pos = content->Transform().AnchoredPosition() + step;
-    content->Transform().SetAnchoredPosition(
-        {std::clamp(pos.x, mn.x, mx.x), std::clamp(pos.y, mn.y, mx.y)});
+    const Vec2 clamped{std::clamp(pos.x, mn.x, mx.x), std::clamp(pos.y, mn.y, mx.y)};
+    // Hitting an end stops the glide along that axis.
+    if (clamped.x != pos.x)
+        velocity_.x = 0;
+    if (clamped.y != pos.y)
+        velocity_.y = 0;
+    content->Transform().SetAnchoredPosition(clamped);
     OnScrolled.Raise(NormalizedPosition());
+}
+
+void ScrollView::OnDrag(const PointerData& d) {
+    if (!dragging_)
+        return;
+    const Vec2 step = ToLocalDelta(d.delta);
+    ScrollBy(step);
+    // The speed of the last moves, smoothed, is what a release hands on to the glide.
+    const float dt = std::max(Time::Delta(), 1e-3f);
+    velocity_ = Lerp(velocity_, step / dt, 0.5f);
 }
 
 void ScrollView::OnEndDrag(const PointerData&) {
     dragging_ = false;
+    if (!inertia_)
+        velocity_ = {0, 0};
+}
+
+void ScrollView::OnFrame() {
+    if (dragging_ || (velocity_.x == 0 && velocity_.y == 0))
+        return;
+    const float dt = Time::Delta();
+    ScrollBy(velocity_ * dt);
+    velocity_ = velocity_ * std::pow(decelerationRate_, dt);
+    if (Length(velocity_) < 1)
+        velocity_ = {0, 0};
 }
 
 // --- PagedScroller ---

@@ -3,7 +3,8 @@
 //
 //   Clickable      relays down / up / click / enter / exit of the pointer as events
 //   Toggle         a two-state switch flipped by a click; shows one of two objects
-//   ScrollView     a viewport that clips a content object and lets the pointer drag it
+//   ScrollView     a viewport that clips a content object and lets the pointer drag it, with
+//                  inertia after a flick
 //   PagedScroller  horizontal pages one viewport wide: current page, go to page, previous and
 //                  next arrows, swipe, scrolling on or off, pages added at run time, and a
 //                  settled-on-page event that fires even when told to go to the page it is on
@@ -113,8 +114,20 @@ class ScrollView : public Component,
     void OnDrag(const PointerData& d) override;
     void OnEndDrag(const PointerData& d) override;
 
+    // Whether the content glides on after a flick, slowing down (`rate` of the speed kept per
+    // second, 0.135 by default).
+    void SetInertia(bool on, float rate = 0.135f) {
+        inertia_ = on;
+        decelerationRate_ = rate;
+    }
+    [[nodiscard]] Vec2 Velocity() const { return velocity_; }
+
   protected:
     void OnCreated() override;
+    void OnFrame() override;
+    void OnDisabled() override { velocity_ = {0, 0}; }
+    // Moves the content by a local step, kept inside its limits.
+    void ScrollBy(Vec2 step);
     // How far the content may travel, as min and max anchored positions.
     void Limits(Vec2& min, Vec2& max) const;
     // Screen pixels to this object's local units (y up).
@@ -124,6 +137,9 @@ class ScrollView : public Component,
     bool vertical_ = true;
     bool scrolling_ = true;
     bool dragging_ = false;
+    bool inertia_ = true;
+    float decelerationRate_ = 0.135f;
+    Vec2 velocity_{0, 0};  // local units per second
 };
 
 class PagedScroller : public Component,

@@ -100,6 +100,18 @@ TEST_F(InputTest, AnEventGoesToTheNearestAncestorWithAHandler) {
     EXPECT_EQ(log, (Log{"button down", "button up", "button click"}));
 }
 
+TEST_F(InputTest, APressedObjectDestroyedBeforeTheUpGetsNothingAndNothingBreaks) {
+    Clickable& card = Button("card", {200, 200}, {80, 80});
+    Button("below", {200, 200}, {200, 200}).Object().SetAsFirstSibling();
+    platform.Down({200, 200});
+    engine->RunFrame();
+    scene().Destroy(card.Object());
+    platform.Up({200, 200});
+    engine->RunFrame();
+    EXPECT_EQ(log, (Log{"card down"})) << "no up, and no click for what is now under the pointer";
+    EXPECT_FALSE(scene().GetInput().PointerHeld());
+}
+
 TEST_F(InputTest, PauseAndFocusLossReleaseThePointerWithoutAClick) {
     Button("card", {200, 200}, {80, 80});
     platform.Down({200, 200});

@@ -206,6 +206,17 @@ TEST_F(SequenceTest, StopByHandleAndStopAllOfAnOwnerEvenFromInsideASequence) {
     EXPECT_EQ(scene.Sequences().RunningCount(), 0u);
 }
 
+TEST_F(SequenceTest, DelayedCallsCanBeCancelledByGroup) {
+    scene.Delayed().Call([this] { log.push_back("hud"); }, 0.1, 7);
+    scene.Delayed().Call([this] { log.push_back("board"); }, 0.1, 8);
+    scene.Delayed().CancelGroup(7);
+    for (int i = 0; i < 10; ++i) {
+        Time::Advance(Time::kTargetDelta);
+        scene.Delayed().Update();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"board"}));
+}
+
 TEST_F(SequenceTest, AnInactiveOwnerRefusesANewSequence) {
     SceneObject& owner = scene.CreateObject("Hidden");
     owner.SetActive(false);

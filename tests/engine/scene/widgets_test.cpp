@@ -123,6 +123,7 @@ TEST_F(WidgetsTest, AScrollViewDragsItsContentWithinBounds) {
     content.AddComponent<UiImage>();
     auto& scroll = view.AddComponent<ScrollView>();
     scroll.SetContent(content);
+    scroll.SetInertia(false);
     engine->RunFrame();
     Drag({200, 250}, {200, 150}, 10);  // pull up by 100 pixels
     EXPECT_NEAR(content.Transform().AnchoredPosition().y, 100, 1e-3);
@@ -132,6 +133,29 @@ TEST_F(WidgetsTest, AScrollViewDragsItsContentWithinBounds) {
     Drag({200, 110}, {200, 700}, 10);  // and back past the start
     EXPECT_NEAR(content.Transform().AnchoredPosition().y, 0, 1e-3);
     EXPECT_EQ(view.GetComponent<RectMask>() != nullptr, true) << "the viewport clips";
+}
+
+TEST_F(WidgetsTest, AFlickedScrollViewGlidesOnSlowsDownAndStopsAtTheEnd) {
+    SceneObject& view = Box("list", {200, 200}, {200, 200});
+    SceneObject& content = scene().CreateObject("content", &view);
+    content.Transform().SetAnchors({0, 1}, {1, 1});
+    content.Transform().SetPivot({0.5f, 1});
+    content.Transform().SetSizeDelta({0, 3000});
+    content.AddComponent<UiImage>();
+    auto& scroll = view.AddComponent<ScrollView>();
+    scroll.SetContent(content);
+    engine->RunFrame();
+    Drag({200, 280}, {200, 160}, 4);  // 30 pixels a frame: 1800 per second
+    const float released = content.Transform().AnchoredPosition().y;
+    engine->RunFrames(10);
+    const float afterTen = content.Transform().AnchoredPosition().y;
+    EXPECT_GT(afterTen, released + 50) << "it glides on after the release";
+    engine->RunFrames(10);
+    EXPECT_LT(content.Transform().AnchoredPosition().y - afterTen, afterTen - released)
+        << "and slows down";
+    engine->RunFrames(600);
+    EXPECT_EQ(scroll.Velocity(), (Vec2{0, 0}));
+    EXPECT_LE(content.Transform().AnchoredPosition().y, 2800 + 1e-3);
 }
 
 TEST_F(WidgetsTest, AnAnimatorStatePicksItsClipAndAnotherStateReplacesIt) {
