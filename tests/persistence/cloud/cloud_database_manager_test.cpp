@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "model/game_model.h"
 #include "persistence/cloud/cloud_database_manager.h"
+#include "persistence/cloud/online_services.h"
 #include "services/online/online_fixture.h"
 #include "tools/services_server/test_services_server.h"
 
@@ -175,6 +176,26 @@ TEST_P(CloudDatabaseManagerTest, DeleteUserProfileWritesANewRecord) {
     CloudDatabaseManager::Instance().DeleteUserProfile();
     ASSERT_TRUE(online_->PumpUntilIdle());
     EXPECT_EQ(Stored(), (UserProfile{0, 1, 0}));
+}
+
+TEST_P(CloudDatabaseManagerTest, LevelUpsReachTheLeaderboardOnlyWhileSignedIn) {
+    using Morvik::Spider::Persistence::OnlineServices;
+    online_->AnalyticsReady();
+    OnlineServices::Start();
+    online_->extraFrame_ = [this] { OnlineServices::Update(online_->Now()); };
+    auto& model = GameModel::Instance();
+    Morvik::Spider::Data::LevelInfo current, next;
+    model.AddExpUser(100000, current, next);  // signed out: a level-up posts nothing
+    EXPECT_FALSE(Morvik::Spider::Services::ServicesConnection::Instance().HasPending());
+
+    ASSERT_TRUE(online_->SignIn());
+    ASSERT_TRUE(online_->PumpUntilIdle());
+    model.AddExpUser(100000, current, next);
+    ASSERT_TRUE(online_->PumpUntilIdle());
+    auto rank = server_->Database().RankOf(online_->Manager().userID);
+    ASSERT_TRUE(rank);
+    EXPECT_EQ(rank->level, model.LevelUser);
+    OnlineServices::Stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, CloudDatabaseManagerTest,
