@@ -5,7 +5,7 @@
 //   ShowLeaderboard()      shows the leaderboard, offering a sign-in first when needed
 //   PostLeaderboard(score) reports the player's level when signed in
 //   Update(now)            the frame loop's call: hands answers over and runs short delays
-//   OnShowNotice           the notices the Part's popups show (title/text keys, buttons)
+//   OnShowNotice           a notice for the notice popup (title/text keys, buttons)
 //   OnShowLeaderboard      a leaderboard page to show
 //
 // Sign-in state is the server's: the player is signed in once the server has accepted the
@@ -56,7 +56,7 @@ class GameServicesManager {
     engine::Event<const NoticeRequest&> OnShowNotice;
     engine::Event<const LeaderboardPage&> OnShowLeaderboard;
 
-    // Back to the state at creation (tests and the admin panel's user deletion).
+    // Back to the state at creation, listeners included (tests).
     void Reset();
 
     static constexpr const char* kGuestName = "Guest";
