@@ -113,6 +113,59 @@ TEST_F(ResumeTest, ASaveTakenMidMoveResumesWithTheMoveFinished) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "turned up"));
 }
 
+TEST_F(ResumeTest, ASaveTakenAsTheWinningRunLandsResumesIntoTheWin) {
+    ASSERT_FALSE(Boot());
+    StartKnownDeal();
+    Play(0, script_.size() - 1);
+    int card = 0, pile = 0;
+    ASSERT_EQ(std::sscanf(script_.back().c_str(), "m %d %d", &card, &pile), 2);
+    ASSERT_TRUE(session_->View().DragCardToPile(card, pile));
+    Model().OnApplicationQuit();  // before the card lands and its run goes home
+    const int wins = Model().TotalDealWin();
+
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(session_->Scheduler().RunUntilIdle());
+    EXPECT_TRUE(Model().IsWinGame());
+    EXPECT_EQ(session_->View().cinematicCount, 1);
+    EXPECT_EQ(Model().TotalDealWin(), wins + 1);
+}
+
+// The points where the game is written: a pause, a quit, the quit dialog's yes. Coming back from
+// a pause writes nothing.
+struct SavePointCase {
+    const char* name;
+    std::function<void()> save;
+    bool stores;
+};
+
+class SavePointTest : public ResumeTest, public ::testing::WithParamInterface<SavePointCase> {};
+
+TEST_P(SavePointTest, StoresTheGameInProgress) {
+    ASSERT_FALSE(Boot());
+    StartKnownDeal();
+    Play(0, 3);
+    Pause();
+    Play(3, 7);
+    const std::string board = BoardJson();
+    GetParam().save();
+    ASSERT_TRUE(Boot());
+    EXPECT_EQ(Model().gameState.moveHistory.size(), GetParam().stores ? 7u : 3u);
+    if (GetParam().stores) {
+        EXPECT_EQ(BoardJson(), board);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SavePointTest,
+    ::testing::Values(
+        SavePointCase{"Pause", [] { MVC::GameModel::Instance().OnApplicationPause(true); }, true},
+        SavePointCase{"Quit", [] { MVC::GameModel::Instance().OnApplicationQuit(); }, true},
+        SavePointCase{"QuitDialog", [] { MVC::GameController::Instance().SaveProfileUser(); },
+                      true},
+        SavePointCase{"BackFromPause", [] { MVC::GameModel::Instance().OnApplicationPause(false); },
+                      false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A stored game that cannot be taken back: a new deal starts, the player keeps the rest.
 struct DamagedGameCase {
     const char* name;
