@@ -11,11 +11,20 @@ std::size_t FirstDeal(const std::vector<std::string>& script) {
     return static_cast<std::size_t>(std::find(script.begin(), script.end(), "d") - script.begin());
 }
 
-TEST_F(ResumeTest, APartlyPlayedGameComesBackExactlyAndUndoesToTheDeal) {
+// Where a game is left: after two deals (a hint and an undo used), or with four runs home.
+struct StopCase {
+    const char* name;
+    std::function<std::size_t(const std::vector<std::string>&)> stop;
+    int runsHome;
+};
+
+class StopTest : public ResumeTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopTest, APartlyPlayedGameComesBackExactlyAndUndoesToTheDeal) {
     ASSERT_FALSE(Boot()) << "a first start has nothing to resume";
     StartKnownDeal();
     const std::string dealt = WithoutLastPile(Data::Json(Model().DeckData));
-    const std::size_t split = FirstDeal(script_) + 2;
+    const std::size_t split = GetParam().stop(script_);
     Play(0, split);
     for (const char* line : {"h", "u", "d"})
         ASSERT_TRUE(session_->Execute(line));
@@ -31,7 +40,11 @@ TEST_F(ResumeTest, APartlyPlayedGameComesBackExactlyAndUndoesToTheDeal) {
     EXPECT_EQ(ResultJson(), result) << "score, time, moves, undos and hints";
     EXPECT_EQ(Model().TotalStockDeck, dealsLeft);
     EXPECT_EQ(session_->View().stockViews, dealsLeft);
-    EXPECT_EQ(Model().DicCard.size(), 104u);
+    EXPECT_EQ(Model().DicCard.size(), 104u) << "the cards of the runs home can come back";
+    int home = 0;
+    for (const Data::Foundation& foundation : Model().DeckData.ListFoundation)
+        home += foundation.IsEmpty() ? 0 : 1;
+    EXPECT_EQ(home, GetParam().runsHome);
 
     // Undo is available and walks all the way back to the dealt board.
     std::size_t guard = 0;
@@ -40,6 +53,12 @@ TEST_F(ResumeTest, APartlyPlayedGameComesBackExactlyAndUndoesToTheDeal) {
     EXPECT_TRUE(Model().gameState.moveHistory.empty());
     EXPECT_EQ(WithoutLastPile(Data::Json(Model().DeckData)), dealt);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StopTest,
+    ::testing::Values(StopCase{"AfterTwoDeals", [](const auto& s) { return FirstDeal(s) + 2; }, 0},
+                      StopCase{"WithRunsHome", [](const auto& s) { return s.size() - 3; }, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResumeTest, AResumedGameIsWonFromWhereItStoppedAndThenANewDealFollows) {
     ASSERT_FALSE(Boot());
