@@ -94,6 +94,7 @@ int RunPlay(const std::vector<std::string>& args) {
         state.isDailyChallenge = false;
         state.NameMap = files[0];
         state.TrackingGameMode = "random";
+        state.Winrate = "-1";
     }
     bool allKnown = true;
     bool allSaved = true;
