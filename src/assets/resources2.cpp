@@ -189,9 +189,15 @@ void Resources2::RefreshQueue() {
         }
     }
     if (moved) {
-        std::stable_sort(queue_.begin(), queue_.end(), [](const auto& a, const auto& b) {
-            return a->EffectivePriority() < b->EffectivePriority();
-        });
+        // Each request's effective priority is taken once: the cached bonus looks at the disk.
+        std::vector<std::pair<int, std::shared_ptr<R2_Asset>>> keyed;
+        keyed.reserve(queue_.size());
+        for (auto& request : queue_)
+            keyed.emplace_back(request->EffectivePriority(), std::move(request));
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            queue_[i] = std::move(keyed[i].second);
     }
     for (std::size_t i = queue_.size(); i-- > 0;) {
         auto request = queue_[i];

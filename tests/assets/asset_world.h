@@ -108,10 +108,13 @@ class AssetWorld {
         engine_->RunFrame();
         platform_.WaitForNextFrame();
     }
-    // Runs frames until `done` (a web answer may take a moment on its worker thread).
+    // Runs frames until `done`, at most `maxFrames` of them and 10 s of wall time (a web answer
+    // arrives on a worker thread, so frames alone do not bound the wait on a loaded machine).
     template <typename Condition>
-    bool RunUntil(Condition done, int maxFrames = 2000) {
-        for (int i = 0; i < maxFrames && !done(); ++i) {
+    bool RunUntil(Condition done, int maxFrames = 100000) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int i = 0; i < maxFrames && !done() && std::chrono::steady_clock::now() < deadline;
+             ++i) {
             Frame();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }

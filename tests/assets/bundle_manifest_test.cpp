@@ -185,6 +185,39 @@ TEST_F(BundleTest, OversizedWebDownloadIsRefused) {
     EXPECT_FALSE(R2_AssetBundle::HasCache(*R2_AssetBundleManifest::Find("")->GetHash128("card/1")));
 }
 
+TEST_F(BundleTest, DependenciesLoadFirstAndAFailedOneFailsTheAsset) {
+    world_.Pack(R2_BundleMode::UNC);
+    // Rewrite the manifest so that card/1 depends on bg/bg1 (and names itself, which is skipped).
+    const std::string manifestPath = world_.Bundles() + "/unc/Linux/Linux";
+    const std::string bytes = ReadText(manifestPath);
+    std::string error;
+    auto manifest = BundleFile::Parse(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error);
+    ASSERT_TRUE(manifest) << error;
+    const auto* text = manifest->Find("assetbundlemanifest", BundleAssetKind::Text);
+    auto table = R2_AssetBundleManifest::ParseTable(
+        std::string(text->data.begin(), text->data.end()), error);
+    ASSERT_TRUE(table) << error;
+    (*table)["card/1"].dependencies = {"bg/bg1", "card/1", ""};
+    BundleFile rewritten;
+    const std::string described = R2_AssetBundleManifest::Describe(*table);
+    rewritten.Add("assetbundlemanifest", BundleAssetKind::Text,
+                  std::vector<std::uint8_t>(described.begin(), described.end()));
+    const auto out = rewritten.Serialise();
+    WriteText(manifestPath, std::string(out.begin(), out.end()));
+
+    auto atlas = LoadAndWait<NamedSpriteAtlas>("card/1");
+    ASSERT_TRUE(atlas->isComplete()) << atlas->error;
+    const auto dependency = R2_AssetBundleManifest::Find("")->GetBundle("bg/bg1");
+    ASSERT_NE(dependency, nullptr);
+    EXPECT_TRUE(dependency->Data());
+
+    world_.Restart();
+    fs::remove(world_.Bundles() + "/unc/Linux/bg/bg1");
+    auto broken = LoadAndWait<NamedSpriteAtlas>("card/1");
+    ASSERT_TRUE(broken->isError());
+    EXPECT_NE(broken->error.find("Bundle error:: bg/bg1"), std::string::npos) << broken->error;
+}
+
 TEST_F(BundleTest, ManifestLoadDeletesStaleCacheFilesOnly) {
     world_.Pack(R2_BundleMode::UNC_ENCRYPT);
     R2_AssetBundle::SetMode(R2_BundleMode::UNC_ENCRYPT);  // cache files carry ".c"

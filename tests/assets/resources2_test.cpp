@@ -203,6 +203,35 @@ TEST_F(Resources2Test, WebLoadsComeFromTheServerAndErrorsEndTheRequest) {
     EXPECT_NE(missing->error.find("404"), std::string::npos) << missing->error;
 }
 
+TEST_F(Resources2Test, AFailedDownloadIsRetriedAfterTheDelayUpToMaxRetry) {
+    test_support::LocalHttpServer server;
+    std::atomic<int> calls{0};
+    server.Server().Get("/flaky.txt", [&](const httplib::Request&, httplib::Response& res) {
+        if (++calls < 3) {
+            res.status = 503;
+            return;
+        }
+        res.set_content("third time lucky", "text/plain");
+    });
+    R2_Config config = world_.Api()->Config();
+    config.maxRetry = 2;
+    config.retryDelay = 0.1f;
+    world_.Api()->SetConfig(config, false);
+    auto flaky = world_.Api()->Load_Web<std::string>(server.Url("/flaky.txt"));
+    ASSERT_TRUE(world_.RunUntil([&] { return flaky.IsDone(); }));
+    ASSERT_TRUE(flaky->isComplete()) << flaky->error;
+    EXPECT_EQ(*flaky->dataT, "third time lucky");
+    EXPECT_EQ(flaky->retry, 2);
+    // One retry fewer than needed: the request ends with the server's error.
+    calls = 0;
+    config.maxRetry = 1;
+    world_.Api()->SetConfig(config, false);
+    auto gaveUp = world_.Api()->Load_Web<std::string>(server.Url("/flaky.txt?again"));
+    ASSERT_TRUE(world_.RunUntil([&] { return gaveUp.IsDone(); }));
+    EXPECT_TRUE(gaveUp->isError());
+    EXPECT_EQ(calls.load(), 2);
+}
+
 TEST_F(Resources2Test, WebCacheTriesTheLocalFileFirstThenTheWeb) {
     test_support::LocalHttpServer server;
     server.Server().Get("/only-web.txt", [](const httplib::Request&, httplib::Response& res) {
