@@ -38,6 +38,18 @@ TEST_F(BoardTest, CountersFollowTheResultAndTheClockRunsFromTheFirstMove) {
     EXPECT_EQ(Hud().GetParts().txtTime->GetText(), "Time 00:03");
 }
 
+TEST_F(BoardTest, TheClockStandsStillWhileAPopupIsOpen) {
+    Resume(MakeBoard({"KS", "KH", "KD", "KC", "KS", "KH", "KD", "KC", "KS", "KH"}));
+    int open = 1;
+    Hud().TotalPopupOnStack = [&open] { return open; };
+    Hud().IsGameStarted = true;
+    RunSeconds(2);
+    EXPECT_EQ(Model().MyResult.Time, 0);
+    open = 0;
+    RunSeconds(2);
+    EXPECT_NEAR(Model().MyResult.Time, 2, 0.05);
+}
+
 TEST_F(BoardTest, ANoticeAskedForHalfASecondStaysAFullSecond) {
     Hud().OnShowBoardTextInfo("Hello", 0.5f);
     RunSeconds(0.35);
