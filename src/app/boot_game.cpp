@@ -56,6 +56,11 @@ void BootGame::OnDestroyed() {
         Current().Reset();
 }
 
+bool BootGame::IsLoadingScreenGone() const {
+    const engine::OpacityGroup* group = _groupFadeOut.Get();
+    return group == nullptr || !group->Object().ActiveInHierarchy();
+}
+
 void BootGame::OnFirstFrame() {
     StartSequence(IStartUp());
 }

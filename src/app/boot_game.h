@@ -61,6 +61,8 @@ class BootGame final : public engine::Component {
     [[nodiscard]] static BootGame* Instance();
     [[nodiscard]] Phase CurrentPhase() const { return phase_; }
     [[nodiscard]] bool IsDone() const { return phase_ == Phase::Done; }
+    // The loading screen has faded out and no longer covers the board.
+    [[nodiscard]] bool IsLoadingScreenGone() const;
     // What the start-up decided: resumed a stored game, or dealt a new one.
     [[nodiscard]] bool Resumed() const { return resumed_; }
     // Whether the theme wait ran out or ended without pictures.

@@ -85,7 +85,7 @@ void SpiderApp::Shutdown() {
 
 bool SpiderApp::IsBoardPlayable() {
     const BootGame* boot = BootGame::Instance();
-    if (boot == nullptr || !boot->IsDone())
+    if (boot == nullptr || !boot->IsDone() || !boot->IsLoadingScreenGone())
         return false;
     const MVC::GameController& controller = MVC::GameController::Instance();
     return controller.IsCanHint() && controller.IsCanRedo() && controller.IsCanPause();
