@@ -57,7 +57,7 @@ engine::Text& Label(engine::SceneObject& o, float size, engine::Color color) {
     text.SetFontSize(size);
     text.SetAlignment(engine::TextAlignH::Center, engine::TextAlignV::Middle);
     text.SetWrap(true);
-    text.Style().color = color;
+    text.SetColor(color);
     text.SetHitTestable(false);
     return text;
 }

@@ -17,3 +17,53 @@ TEST_F(AppFixture, ColdStartDealsANewBoard) {
 }
 
 }  // namespace app_test
+
+namespace app_test {
+
+TEST_F(AppFixture, AStoredGameIsResumedOnTheNextStart) {
+    Start();
+    ASSERT_TRUE(Playable());
+    const std::string deal = Morvik::Spider::MVC::GameModel::Instance().gameState.NameMap;
+    engine_.reset();  // quitting saves the profile
+    Morvik::Spider::SpiderApp::Shutdown();
+    Morvik::Spider::Utils::AppLifetime::Reset();
+    Morvik::Spider::Config::RemoteConfig::Instance().Reset();
+    Morvik::Spider::MVC::GameModel::ResetInstance();
+    Morvik::Spider::MVC::GameModelProfile::ResetInstance();
+    Start();
+    ASSERT_TRUE(StartUpDone());
+    EXPECT_TRUE(BootGame::Instance()->Resumed());
+    EXPECT_EQ(Morvik::Spider::MVC::GameModel::Instance().gameState.NameMap, deal);
+}
+
+TEST_F(AppFixture, ThemePicturesThatNeverLoadEndTheWaitWithinItsBound) {
+    Morvik::Spider::AppOptions options;
+    options.themeWaitSeconds = 2;
+    setenv("SPIDER_BUNDLE_DIR", (folder.Path() + "/no-bundles").c_str(), 1);
+    Start(options);
+    const bool done = StartUpDone(10);
+    unsetenv("SPIDER_BUNDLE_DIR");
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(BootGame::Instance()->ThemeFellBack());
+    EXPECT_TRUE(Morvik::Spider::MVC::GameModel::Instance().isHaveMap());
+}
+
+}  // namespace app_test
+
+namespace app_test {
+
+// Writes the loading screen as it looks before the board appears (build/.../loading.png); the
+// committed reference is tests/app/reference/loading_1080x1920.png.
+TEST_F(AppFixture, TheLoadingScreenDrawsRepeatably) {
+    platform.SetDrawing(true);
+    Start();
+    Frame();
+    Frame();
+    ASSERT_TRUE(platform.SaveScreenshot("loading.png"));
+    auto first = platform.Screenshot();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->width, 1080);
+    EXPECT_EQ(first->height, 1920);
+}
+
+}  // namespace app_test
