@@ -102,6 +102,8 @@ engine::Sequence BootGame::IStartUp() {
     });
     const Assets::LoadAssetBundles* loader = Assets::LoadAssetBundles::Instance();
     themeFellBack_ = loader == nullptr || !loader->doneLoading || loader->picturesMissing;
+    if (context_.selectTheme && !context_.selectTheme(MVC::GameModel::Instance().IdThemeSelected))
+        themeFellBack_ = true;
     if (themeFellBack_)
         engine::Log::Warning("BootGame: theme pictures missing after the wait; plain cards");
 
@@ -119,6 +121,8 @@ void BootGame::ApplyStoredOrientation() {
                                                          : engine::Orientation::Landscape);
         return;
     }
+    if (context_.applyOrientation && context_.applyOrientation(stored))
+        return;
     switch (stored) {
         case 0:
             screen.SetOrientation(engine::Orientation::Portrait);
