@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/app_fixture.h"
 #include "app/h_event_system.h"
 
@@ -64,6 +67,28 @@ TEST_F(AppFixture, TheLoadingScreenDrawsRepeatably) {
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->width, 1080);
     EXPECT_EQ(first->height, 1920);
+}
+
+}  // namespace app_test
+
+namespace app_test {
+
+TEST_F(AppFixture, ADamagedProfileIsLoggedSetAsideAndANewDealStarts) {
+    const std::string profile = folder.Path() + "/1f0e92198362183612836123873126";
+    {
+        std::ofstream out(profile);
+        out << "not a profile at all";
+    }
+    engine::LogCapture log;
+    Start();
+    ASSERT_TRUE(StartUpDone());
+    EXPECT_FALSE(BootGame::Instance()->Resumed());
+    EXPECT_TRUE(Morvik::Spider::MVC::GameModel::Instance().isHaveMap());
+    bool setAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        setAside |= entry.path().filename().string().find(".damaged-") != std::string::npos;
+    EXPECT_TRUE(setAside) << "the damaged file is kept for a look, not deleted";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "1f0e92198362183612836123873126"));
 }
 
 }  // namespace app_test
