@@ -92,3 +92,25 @@ TEST_F(AppFixture, ADamagedProfileIsLoggedSetAsideAndANewDealStarts) {
 }
 
 }  // namespace app_test
+
+namespace app_test {
+
+TEST_F(AppFixture, ALandscapeStartLaysTheBoardOutForLandscape) {
+    platform.SetScreen({1920, 1080, {0, 0, 1920, 1080}, 160});
+    Morvik::Spider::AppOptions options;
+    options.portrait = false;
+    Start(options);
+    ASSERT_TRUE(Playable());
+    EXPECT_FALSE(Morvik::Spider::MVC::GameModel::Instance().IsPotrait());
+    EXPECT_EQ(platform.Screen().width, 1920);
+}
+
+TEST_F(AppFixture, TheStoredOrientationTurnsTheScreen) {
+    engine::Settings().SetInt("KEY_ORI", 1);
+    Start();
+    ASSERT_TRUE(Playable());
+    EXPECT_GT(platform.Screen().width, platform.Screen().height);
+    EXPECT_FALSE(Morvik::Spider::MVC::GameModel::Instance().IsPotrait());
+}
+
+}  // namespace app_test
