@@ -138,3 +138,16 @@ TEST_F(AppFixture, RemoteValuesThatNeverAnswerHoldStartUpFiveSeconds) {
 }
 
 }  // namespace app_test
+
+namespace app_test {
+
+// Writes the menu's stand-in over the dealt board (menu_placeholder.png in the test folder);
+// the committed reference is tests/app/reference/menu_placeholder_1080x1920.png.
+TEST_F(GameInputTest, TheMenuStandInDrawsOverTheBoard) {
+    platform.SetDrawing(true);
+    Tap("btnMenu");
+    RunSeconds(0.4);
+    ASSERT_TRUE(platform.SaveScreenshot("menu_placeholder.png"));
+}
+
+}  // namespace app_test
