@@ -114,3 +114,32 @@ TEST_F(AppFixture, TheStoredOrientationTurnsTheScreen) {
 }
 
 }  // namespace app_test
+
+namespace app_test {
+
+TEST_F(AppFixture, WithTheConsoleLogOffWarningsStillReachTheLogFile) {
+    const std::string file = folder.Path() + "/spider.log";
+    engine::Log::SetLogFile(file);
+    Start({}, /*consoleLog=*/false);
+    ASSERT_TRUE(StartUpDone());
+    EXPECT_FALSE(engine::Log::IsEnabled());
+    engine::Log::Warning("a warning after start-up");
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("a warning after start-up"), std::string::npos);
+}
+
+TEST_F(AppFixture, ResizingTheWindowToAnotherShapeLaysTheBoardOutAgain) {
+    Start();
+    ASSERT_TRUE(Playable());
+    ASSERT_TRUE(Morvik::Spider::MVC::GameModel::Instance().IsPotrait());
+    platform.SetScreen({1600, 900, {0, 0, 1600, 900}, 160});
+    RunSeconds(0.2);
+    EXPECT_FALSE(Morvik::Spider::MVC::GameModel::Instance().IsPotrait());
+    platform.SetScreen({700, 1400, {0, 0, 700, 1400}, 160});
+    RunSeconds(0.2);
+    EXPECT_TRUE(Morvik::Spider::MVC::GameModel::Instance().IsPotrait());
+    EXPECT_TRUE(Morvik::Spider::SpiderApp::IsBoardPlayable());
+}
+
+}  // namespace app_test
