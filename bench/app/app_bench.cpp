@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "engine/time.h"
 #include "model/game_model.h"
 #include "persistence/game_model_profile.h"
 #include "services/tracking_log.h"
@@ -43,7 +44,8 @@ void EndRun() {
 
 // Runs one start; reports seconds to the first presented frame and to a playable board.
 template <typename Platform>
-void TimeStart(benchmark::State& state, Platform& platform, double& firstFrame, double& playable) {
+void TimeStart(benchmark::State& state, Platform& platform, double& firstFrame, double& playable,
+               double& gameSeconds) {
     const auto start = Clock::now();
     engine::Engine engine(platform);
     Morvik::Spider::AppOptions options;
@@ -59,6 +61,7 @@ void TimeStart(benchmark::State& state, Platform& platform, double& firstFrame, 
         ++frames;
     }
     playable = std::chrono::duration<double>(Clock::now() - start).count();
+    gameSeconds = engine::Time::SinceStart();
     if (frames >= 3600)
         state.SkipWithError("the board never became playable");
 }
@@ -67,7 +70,7 @@ void BM_StartHeadless(benchmark::State& state) {
     engine::Log::SetEnabled(false);
     const std::string folder =
         (std::filesystem::temp_directory_path() / "spider-bench-app").string();
-    double first = 0, playable = 0;
+    double first = 0, playable = 0, gameSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         FreshProcessState(folder);
@@ -75,13 +78,15 @@ void BM_StartHeadless(benchmark::State& state) {
         options.draw = true;
         engine::backend::HeadlessPlatform platform(options);
         state.ResumeTiming();
-        TimeStart(state, platform, first, playable);
+        TimeStart(state, platform, first, playable, gameSeconds);
         state.PauseTiming();
         EndRun();
         state.ResumeTiming();
     }
     state.counters["first_frame_ms"] = first * 1000;
     state.counters["playable_ms"] = playable * 1000;
+    // Game time to a playable board: the start-up plus the deal-in animation.
+    state.counters["playable_game_s"] = gameSeconds;
 }
 BENCHMARK(BM_StartHeadless)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -89,7 +94,7 @@ void BM_StartSdlWindow(benchmark::State& state) {
     engine::Log::SetEnabled(false);
     const std::string folder =
         (std::filesystem::temp_directory_path() / "spider-bench-app-sdl").string();
-    double first = 0, playable = 0;
+    double first = 0, playable = 0, gameSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         FreshProcessState(folder);
@@ -100,7 +105,7 @@ void BM_StartSdlWindow(benchmark::State& state) {
             break;
         }
         state.ResumeTiming();
-        TimeStart(state, *window, first, playable);
+        TimeStart(state, *window, first, playable, gameSeconds);
         state.PauseTiming();
         EndRun();
         window.reset();
@@ -108,6 +113,8 @@ void BM_StartSdlWindow(benchmark::State& state) {
     }
     state.counters["first_frame_ms"] = first * 1000;
     state.counters["playable_ms"] = playable * 1000;
+    // Game time to a playable board: the start-up plus the deal-in animation.
+    state.counters["playable_game_s"] = gameSeconds;
 }
 BENCHMARK(BM_StartSdlWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
