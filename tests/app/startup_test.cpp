@@ -5,6 +5,8 @@
 
 #include "app/app_fixture.h"
 #include "app/h_event_system.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
 
 namespace app_test {
 
@@ -140,6 +142,25 @@ TEST_F(AppFixture, ResizingTheWindowToAnotherShapeLaysTheBoardOutAgain) {
     RunSeconds(0.2);
     EXPECT_TRUE(Morvik::Spider::MVC::GameModel::Instance().IsPotrait());
     EXPECT_TRUE(Morvik::Spider::SpiderApp::IsBoardPlayable());
+}
+
+}  // namespace app_test
+
+namespace app_test {
+
+TEST_F(AppFixture, TurningTheScreenOnTheLoadingScreenMovesTheLogo) {
+    Start();
+    Frame();
+    Frame();
+    engine::SceneObject* logo = engine_->GetScene().FindObject("GameLogo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->Transform().AnchoredPosition().y, 325);
+    platform.Rotate(false);
+    Frame();
+    EXPECT_EQ(logo->Transform().AnchoredPosition().y, 200);
+    platform.Rotate(true);
+    Frame();
+    EXPECT_EQ(logo->Transform().AnchoredPosition().y, 325);
 }
 
 }  // namespace app_test

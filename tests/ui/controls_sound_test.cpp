@@ -186,3 +186,26 @@ TEST(AppVersionTest, MissingPartsCountAsZero) {
 }
 
 }  // namespace
+
+#include "config/localization_manager.h"
+#include "engine/graphics.h"
+#include "ui/x_label.h"
+
+namespace {
+
+TEST_F(SceneTest, ALabelShowsItsKeysTextAndFollowsTheLanguage) {
+    auto& texts = Morvik::Spider::Config::LocalizationManager::Instance();
+    texts.LoadLocalizedText(Morvik::Spider::Config::Language::English);
+    auto& object = scene.CreateObject("Label");
+    object.AddComponent<engine::Text>("authored");
+    auto& label = object.AddComponent<Morvik::Solitaire::UI::Xlabel>("Popup_QuitGame_title");
+    engine.RunFrame();
+    EXPECT_EQ(label.Text(), "Quit game");
+    texts.LoadLocalizedText(Morvik::Spider::Config::Language::Vietnamese);
+    EXPECT_EQ(label.Text(), "Thoát trò chơi");
+    texts.LoadLocalizedText(Morvik::Spider::Config::Language::English);
+    label.SetKey("No_such_key_anywhere");
+    EXPECT_EQ(label.Text(), "Quit game") << "a key without a text leaves the label as it is";
+}
+
+}  // namespace
