@@ -61,6 +61,8 @@ class BootGame final : public engine::Component {
     [[nodiscard]] static BootGame* Instance();
     [[nodiscard]] Phase CurrentPhase() const { return phase_; }
     [[nodiscard]] bool IsDone() const { return phase_ == Phase::Done; }
+    // The loading screen has faded out and no longer covers the board.
+    [[nodiscard]] bool IsLoadingScreenGone() const;
     // What the start-up decided: resumed a stored game, or dealt a new one.
     [[nodiscard]] bool Resumed() const { return resumed_; }
     // Whether the theme wait ran out or ended without pictures.
@@ -93,6 +95,7 @@ class BootGame final : public engine::Component {
     double phaseStart_[7] = {-1, -1, -1, -1, -1, -1, -1};
     bool resumed_ = false;
     bool themeFellBack_ = false;
+    int orientationChoice_ = 0;  // 0 portrait, 1 landscape, 2 either
 };
 
 // BootGameLayout: the loading screen's logo sits higher on a tall screen than on a wide one.
