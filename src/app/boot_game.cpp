@@ -5,6 +5,7 @@
 #include "assets/load_asset_bundles.h"
 #include "config/remote_config.h"
 #include "controller/game_controller.h"
+#include "controller/resume_start.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -174,15 +175,12 @@ void BootGame::FinishLoading() {
     }
     if (HEventSystem* events = HEventSystem::Instance())
         events->DoneLoading.Raise();
-    if (MVC::GameModel::Instance().isHaveMap()) {
-        resumed_ = true;
-        if (context_.resumeGame)
-            context_.resumeGame();
-        else
-            MVC::GameController::Instance().Presentation().LoadUIGamePlay();
-    } else {
-        MVC::GameController::Instance().RequestLoadNewDeal();
-    }
+    // A stored game that still holds cards comes back as it was (board, history, score, deals
+    // left, with any animation the save interrupted completed); otherwise a new deal starts.
+    std::function<void()> showStoredBoard = context_.resumeGame;
+    if (!showStoredBoard)
+        showStoredBoard = [] { MVC::GameController::Instance().Presentation().LoadUIGamePlay(); };
+    resumed_ = MVC::ResumeStart::StartGame(showStoredBoard) == MVC::ResumeStart::Outcome::Resumed;
     if (themeFellBack_ && context_.showNotice)
         context_.showNotice(kThemeFallbackNotice, 3);
     // Game-services sign-in: there is no game-services platform on the desktop; the silent
