@@ -45,6 +45,16 @@ SceneObject& Point(engine::Scene& scene, const char* name, SceneObject& parent, 
     return o;
 }
 
+// A point that keeps its place relative to the canvas's edges: `at` is in portrait reference
+// units (1080 x 1920), so the lines start and end off screen in either orientation.
+SceneObject& Edge(engine::Scene& scene, const char* name, SceneObject& parent, engine::Vec2 at) {
+    SceneObject& o = scene.CreateObject(name, &parent);
+    const engine::Vec2 anchor{0.5f + at.x / 1080, 0.5f + at.y / 1920};
+    o.Transform().SetAnchors(anchor, anchor);
+    o.Transform().SetSizeDelta({0, 0});
+    return o;
+}
+
 // A faint dot where a figure's group of cards will stand.
 engine::Template Marker() {
     return {"cinematic_marker", [](SceneObject& root) {
@@ -114,8 +124,8 @@ CinematicManager& CinematicManager::Build(engine::Scene& scene) {
     parts.holder = &holder;
     parts.rotateCenter = &Point(scene, "RotateCenter", canvasObject, {0, 0});
     for (int i = 0; i < 2; ++i) {
-        parts.start[i] = &Point(scene, "CardStartPos", canvasObject, layout.lineStart[i]);
-        parts.end[i] = &Point(scene, "CardEndPos", canvasObject, layout.lineEnd[i]);
+        parts.start[i] = &Edge(scene, "CardStartPos", canvasObject, layout.lineStart[i]);
+        parts.end[i] = &Edge(scene, "CardEndPos", canvasObject, layout.lineEnd[i]);
     }
     parts.target = &Point(scene, "SpiderTarget", canvasObject, layout.spiderTarget);
     parts.clock = &MakeFigure<::ClockCinematic>(scene, "Clock", canvasObject, layout.clockStart,

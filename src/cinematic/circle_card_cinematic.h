@@ -16,7 +16,7 @@ namespace Morvik::Spider::Cinematic {
 
 class CircleCardCinematic final : public engine::Component {
   public:
-    static constexpr float kSize = 1500;
+    static constexpr float kSize = 1200;
     static constexpr float kPortraitScale = 0.45f;
     static constexpr float kLandscapeScale = 1;
     static constexpr int kSparkles = 12;

@@ -1,4 +1,5 @@
-// A picture of each cinematic at a moment that shows it well (portrait 1080x1920), compared with
+// A picture of each cinematic at a moment that shows it well (portrait 1080x1920 and
+// landscape 1920x1080), compared with
 // the committed reference within a small tolerance (set SPIDER_UPDATE_REFERENCE=1 to write the
 // references instead; SPIDER_SCREENSHOT_DIR=dir keeps a copy of each picture taken).
 #include <cstdlib>
@@ -13,6 +14,7 @@ struct ShotCase {
     int id;
     double at;  // seconds after the win
     const char* file;
+    bool landscape = false;
 };
 
 class CinematicPicture : public CinematicTest, public ::testing::WithParamInterface<ShotCase> {};
@@ -29,6 +31,8 @@ double Difference(const engine::ImageData& a, const engine::ImageData& b) {
 
 TEST_P(CinematicPicture, MatchesItsReference) {
     const ShotCase c = GetParam();
+    if (c.landscape)
+        StartWith(1920, 1080, false);
     Manager().SetTestIndex(c.id);
     WinByPointer();
     RunUntil(c.at - 2.0 / 60);
@@ -50,23 +54,30 @@ TEST_P(CinematicPicture, MatchesItsReference) {
     EXPECT_LT(Difference(*shot, *expected), 4.0) << c.file << " differs from its reference";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cinematics, CinematicPicture,
-                         ::testing::Values(ShotCase{0, 3.0, "spider_1080x1920.png"},
-                                           ShotCase{1, 3.0, "lines_1080x1920.png"},
-                                           ShotCase{2, 3.2, "rotating_star_1080x1920.png"},
-                                           ShotCase{3, 3.0, "clock_1080x1920.png"},
-                                           ShotCase{4, 2.4, "square_1080x1920.png"},
-                                           ShotCase{5, 2.4, "triangle_1080x1920.png"},
-                                           ShotCase{6, 2.0, "circle_1080x1920.png"},
-                                           ShotCase{7, 2.5, "thumbs_up_1080x1920.png"},
-                                           ShotCase{8, 2.5, "star_1080x1920.png"},
-                                           ShotCase{9, 2.5, "face_1080x1920.png"}),
-                         [](const auto& info) {
-                             std::string name = info.param.file;
-                             name = name.substr(0, name.find("_1080"));
-                             std::erase(name, '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cinematics, CinematicPicture,
+    ::testing::Values(
+        ShotCase{0, 3.0, "spider_1080x1920.png"}, ShotCase{1, 3.0, "lines_1080x1920.png"},
+        ShotCase{2, 3.2, "rotating_star_1080x1920.png"}, ShotCase{3, 3.0, "clock_1080x1920.png"},
+        ShotCase{4, 2.4, "square_1080x1920.png"}, ShotCase{5, 2.4, "triangle_1080x1920.png"},
+        ShotCase{6, 2.0, "circle_1080x1920.png"}, ShotCase{7, 2.5, "thumbs_up_1080x1920.png"},
+        ShotCase{8, 2.5, "star_1080x1920.png"}, ShotCase{9, 2.5, "face_1080x1920.png"},
+        ShotCase{0, 3.0, "spider_1920x1080.png", true},
+        ShotCase{1, 3.0, "lines_1920x1080.png", true},
+        ShotCase{2, 3.2, "rotating_star_1920x1080.png", true},
+        ShotCase{3, 3.0, "clock_1920x1080.png", true},
+        ShotCase{4, 2.4, "square_1920x1080.png", true},
+        ShotCase{5, 2.4, "triangle_1920x1080.png", true},
+        ShotCase{6, 2.0, "circle_1920x1080.png", true},
+        ShotCase{7, 2.5, "thumbs_up_1920x1080.png", true},
+        ShotCase{8, 2.5, "star_1920x1080.png", true}, ShotCase{9, 2.5, "face_1920x1080.png", true}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        const bool landscape = info.param.landscape;
+        name = name.substr(0, name.find(landscape ? "_1920" : "_1080"));
+        std::erase(name, '_');
+        return landscape ? name + "Landscape" : name;
+    });
 
 }  // namespace
 }  // namespace cinematic_test
