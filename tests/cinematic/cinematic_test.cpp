@@ -11,6 +11,9 @@ struct CinematicCase {
     int id;
     const char* name;
 };
+void PrintTo(const CinematicCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EveryCinematic : public CinematicTest, public ::testing::WithParamInterface<CinematicCase> {};
 
@@ -104,6 +107,24 @@ TEST_P(TurnMidCinematic, OpensTheResultAtOnceAndOnlyOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Cinematics, TurnMidCinematic, ::testing::Values(1, 2, 4, 6, 8));
 
+// A new deal started while the cinematic still plays (a developer shortcut, a menu) stops it
+// there: the board comes back clean and no result opens over the new deal.
+class NewDealMidCinematic : public CinematicTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NewDealMidCinematic, StopsItCleanlyAndDropsTheResult) {
+    Manager().SetTestIndex(GetParam());
+    WinByPointer();
+    RunUntil(2);
+    Controller().InitGamePlaySceneWithNameForToolCheat("Data/Type1/Map_1_0");
+    RunSeconds(3);
+    ExpectCleanBoard();
+    RunSeconds(3);
+    EXPECT_EQ(ResultPopups(), 0);
+    EXPECT_TRUE(Settle());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cinematics, NewDealMidCinematic, ::testing::Values(0, 1, 2, 3, 5, 6, 9));
+
 TEST_F(CinematicTest, TheDefaultRemoteOrderPlaysSpiderLinesStarClockThenRandom) {
     const int expected[] = {0, 1, 2, 3};
     for (int win = 1; win <= 6; ++win) {
@@ -125,6 +146,9 @@ struct IdCase {
     int expected;        // -1: any valid id
     bool logged;
 };
+void PrintTo(const IdCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IdChoice : public CinematicTest, public ::testing::WithParamInterface<IdCase> {};
 

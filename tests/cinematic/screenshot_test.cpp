@@ -16,6 +16,9 @@ struct ShotCase {
     const char* file;
     bool landscape = false;
 };
+void PrintTo(const ShotCase& c, std::ostream* os) {
+    *os << c.file;
+}
 
 class CinematicPicture : public CinematicTest, public ::testing::WithParamInterface<ShotCase> {};
 
