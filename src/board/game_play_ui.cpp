@@ -123,7 +123,7 @@ void GamePlayUI::OnDisabled() {
 }
 
 void GamePlayUI::OnFrame() {
-    if (!IsGameStarted)
+    if (!IsGameStarted || (TotalPopupOnStack && TotalPopupOnStack() > 0))
         return;
     Controller().UpdateTimeInteractGame(engine::Time::Delta());
     Model().MyResult.Time += engine::Time::Delta();

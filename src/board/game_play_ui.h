@@ -103,6 +103,9 @@ class GamePlayUI final : public engine::Component {
     [[nodiscard]] float CanvasHeight() const;
     float PlayZoneHeightInPixel = 0;
     bool IsGameStarted = false;
+    // How many popups are open (the popup stack plugs itself in here); the clock stands still
+    // while any is. Without one, no popup counts as open.
+    std::function<int()> TotalPopupOnStack;
 
     // ---- counters ----
     void OnUpdateResultUser(const Data::ResultData& result);
