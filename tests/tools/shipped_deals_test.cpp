@@ -1,5 +1,6 @@
 // Checks the shipped deal set against its manifest: every listed file loads, the tables name
 // only shipped deals, and a sample of 20 deals is proven again within a small budget.
+#include "test_support/content_dir.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,7 +17,7 @@ namespace {
 
 std::string ContentDir() {
     const char* dir = std::getenv("SPIDER_CONTENT_DIR");
-    return dir ? dir : SPIDER_DEFAULT_CONTENT_DIR;
+    return dir ? std::string(dir) : test_support::ContentDir();
 }
 
 nlohmann::json ReadJson(const std::string& path) {
