@@ -12,6 +12,8 @@
 #include "app/services_driver.h"
 #include "assets/load_asset_bundles.h"
 #include "board/board_presentation_view.h"
+#include "cinematic/cinematic_manager.h"
+#include "cinematic/cinematic_presentation.h"
 #include "board/board_scene.h"
 #include "board/board_sound.h"
 #include "board/card_picture_source.h"
@@ -75,7 +77,9 @@ void SpiderApp::Start(engine::Engine& engine, AppOptions options) {
         engine.Quit();
     };
     run->scheduler = std::make_shared<UI::EngineScheduler>(engine.GetScene().Delayed());
-    run->presentation = std::make_shared<UI::BoardPresentationView>();
+    // The board's views, with a won game handed to the cinematic sequencer.
+    run->presentation = std::make_shared<Cinematic::CinematicPresentation>(
+        std::make_shared<UI::BoardPresentationView>());
     run->pictures = std::make_unique<UI::AtlasCardPictures>(0);
 
     MVC::GameController::Dependencies deps;
@@ -124,6 +128,7 @@ void SpiderApp::BuildBootScene(engine::Scene& scene) {
 void SpiderApp::BuildGamePlayScene(engine::Scene& scene, AppContext& context) {
     Run& run = *CurrentRun();
     (void)UI::BoardScene::Build(scene, run.sound, *run.pictures);
+    (void)Cinematic::CinematicManager::Build(scene);
     engine::SceneObject& managers = scene.CreateObject("GamePlayManagers");
     managers.AddComponent<Manager::GameManager>();
     managers.AddComponent<Sound::SoundManager>();
