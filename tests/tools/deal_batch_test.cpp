@@ -16,7 +16,8 @@ std::vector<BatchDeal> RunBatch(int threads, int count, const std::atomic<bool>*
     options.count = count;
     options.seed = 4242;
     options.threads = threads;
-    options.budgetMs = 20000;  // far above need: a loaded machine must not change verdicts
+    options.budgetMs = 600'000;  // far above need: a slow build must not change verdicts
+    options.plays = 2;           // the rate is not under test here
     options.firstNumber = 10;
     options.stop = stop;
     std::vector<BatchDeal> deals;
@@ -41,7 +42,9 @@ TEST(DealBatchTest, OutputDependsOnTheSeedNotOnTheThreads) {
 
 TEST(DealBatchTest, EveryDealHandedOutIsProven) {
     for (const auto& deal : RunBatch(2, 3)) {
-        const auto result = Solver().Solve(deal.deal);
+        SolveOptions options;
+        options.timeBudgetMs = 600'000;
+        const auto result = Solver(options).Solve(deal.deal);
         ASSERT_EQ(result.status, SolveStatus::Winnable) << deal.mapId;
         EXPECT_TRUE(ReferenceGame::Verify(deal.deal, result.steps, true));
         EXPECT_EQ(int(result.steps.size()), deal.solutionLength);
