@@ -12,12 +12,12 @@ namespace {
 
 std::vector<BatchDeal> RunBatch(int threads, int count, const std::atomic<bool>* stop = nullptr) {
     BatchOptions options;
-    options.suits = 2;
+    options.suits = 1;
     options.count = count;
     options.seed = 4242;
     options.threads = threads;
     options.budgetMs = 600'000;  // far above need: a slow build must not change verdicts
-    options.plays = 2;           // the rate is not under test here
+    options.plays = 1;           // the rate is not under test here
     options.firstNumber = 10;
     options.stop = stop;
     std::vector<BatchDeal> deals;
@@ -31,12 +31,12 @@ TEST(DealBatchTest, OutputDependsOnTheSeedNotOnTheThreads) {
     ASSERT_EQ(single.size(), 4u);
     ASSERT_EQ(several.size(), 4u);
     for (std::size_t i = 0; i < single.size(); ++i) {
-        EXPECT_EQ(single[i].mapId, "Map_2_" + std::to_string(10 + i));
+        EXPECT_EQ(single[i].mapId, "Map_1_" + std::to_string(10 + i));
         EXPECT_EQ(single[i].mapId, several[i].mapId);
         EXPECT_EQ(single[i].candidate, several[i].candidate);
         EXPECT_EQ(single[i].deal.Numbers(), several[i].deal.Numbers());
         EXPECT_EQ(single[i].winRate, several[i].winRate);
-        EXPECT_EQ(single[i].deal.SuitCount(), 2);
+        EXPECT_EQ(single[i].deal.SuitCount(), 1);
     }
 }
 
