@@ -9,11 +9,13 @@
 // Each manager keeps its previous values when its file is refused.
 #include <string>
 
+#include "config/avata_data.h"
 #include "config/config_load_result.h"
 #include "config/daily_challenge_config_manager.h"
 #include "config/level_user_config_manager.h"
 #include "config/new_deal_config_manager.h"
 #include "config/setting_config_manager.h"
+#include "config/store_config.h"
 #include "config/theme_config.h"
 #include "config/titles_data.h"
 
@@ -28,6 +30,10 @@ class ConfigManager {
     LevelUserConfigManager LevelUserConfig;
     ThemeConfig ThemeConfigv2;
     DailyChallengeConfigManager DailyChallengeConfig;
+    // The store and advertising settings keep their own process-wide object.
+    [[nodiscard]] Config::StoreConfig& StoreConfig() const {
+        return Config::StoreConfig::Instance();
+    }
     NewDealConfigManager NewDealConfig;
     std::vector<Data::DailyChallengeMapData> _listMapDailyChallenge;
     std::vector<Data::NewDealData> _listNewDealData;

@@ -5,17 +5,8 @@
 #include <vector>
 
 #include "config/config_reader.h"
+#include "config/daily_challenge_map_data.h"
 #include "model/date_time.h"
-
-namespace Morvik::Spider::Data {
-
-// One row: the deal file of a day, the day written "dd/MM" (05/03 is 5 March).
-struct DailyChallengeMapData {
-    std::string MapID;
-    std::string Day;
-};
-
-}  // namespace Morvik::Spider::Data
 
 namespace Morvik::Spider::Config {
 
@@ -32,8 +23,5 @@ class DailyChallengeConfigManager {
     // Developer check: logs every row whose deal file does not parse as a deal.
     void checkData() const;
 };
-
-// An empty configuration asset kept for its name.
-class NewDailyConfigManager {};
 
 }  // namespace Morvik::Spider::Config

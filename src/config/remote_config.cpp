@@ -1,5 +1,7 @@
 #include "config/remote_config.h"
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -73,11 +75,15 @@ void RemoteConfig::Start(double now, RemoteConfigOptions options) {
     if (std::filesystem::is_regular_file(options_.overrideFile, error)) {
         FetchResult result;
         result.source = options_.overrideFile;
-        if (auto text = Services::AtomicFile::Read(options_.overrideFile)) {
+        auto text = Services::AtomicFile::Read(options_.overrideFile);
+        if (!text) {
+            result.error = "cannot read the file";
+        } else if (text->size() > options_.maxBodyBytes) {
+            result.error =
+                "the file is larger than " + std::to_string(options_.maxBodyBytes) + " bytes";
+        } else {
             result.ok = true;
             result.body = std::move(*text);
-        } else {
-            result.error = "cannot read the file";
         }
         Post(std::move(result));
         return;
@@ -85,6 +91,14 @@ void RemoteConfig::Start(double now, RemoteConfigOptions options) {
     if (options_.endpoint.empty()) {
         Post({false, "", "no remote address is set", "built-in defaults"});
         return;
+    }
+    if (auto cache = ReadCache()) {
+        std::int64_t age = WallNow() - cache->first;
+        // A fetch time in the future (a clock set back) makes the kept values count as stale.
+        if (age >= 0 && age < options_.cacheMaxAgeSeconds) {
+            Post({true, json(cache->second).dump(), "", "the values kept from the last fetch"});
+            return;
+        }
     }
     abort_ = false;
     worker_ = std::thread([this, url = options_.endpoint] {
@@ -95,7 +109,7 @@ void RemoteConfig::Start(double now, RemoteConfigOptions options) {
         request.abort = &abort_;
         request.headers = {"Accept: application/json"};
         Services::HttpResponse response = Services::HttpClient::Get(url, request);
-        Post({response.ok, std::move(response.body), response.error, url});
+        Post({response.ok, std::move(response.body), response.error, url, true});
     });
 }
 
@@ -115,7 +129,9 @@ void RemoteConfig::Update(double now) {
     for (const FetchResult& result : finished)
         Finish(result);
     if (!isFetchData_ && now - startTime_ >= options_.fallbackSeconds) {
-        Log::Warning("RemoteConfig: no answer after " + std::to_string(options_.fallbackSeconds) +
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", options_.fallbackSeconds);
+        Log::Warning(std::string("RemoteConfig: no answer after ") + seconds +
                      " s; start-up goes on with the values at hand");
         isFetchData_ = true;
     }
@@ -143,18 +159,40 @@ std::optional<std::map<std::string, std::string>> RemoteConfig::CheckedValues(
     return values;
 }
 
-void RemoteConfig::ActivateCache() {
+std::int64_t RemoteConfig::WallNow() const {
+    if (options_.wallClock)
+        return options_.wallClock();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::optional<std::pair<std::int64_t, std::map<std::string, std::string>>> RemoteConfig::ReadCache()
+    const {
     auto text = Services::AtomicFile::Read(CachePath());
     if (!text)
-        return;
-    std::set<std::string> rejected;
-    auto values = CheckedValues(*text, rejected);
-    if (!values) {
+        return std::nullopt;
+    json cache = json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    if (!cache.is_object() || !cache.contains("fetched_at") ||
+        !cache["fetched_at"].is_number_integer() || !cache.contains("values") ||
+        !cache["values"].is_object()) {
         Log::Warning("RemoteConfig: the kept values of the last fetch are damaged; not used");
-        return;
+        return std::nullopt;
     }
+    // Kept values are checked again: the rules (or the shipped themes) may have changed.
+    std::set<std::string> rejected;
+    auto checked = CheckedValues(cache["values"].dump(), rejected);
+    if (!checked)
+        return std::nullopt;
+    return std::make_pair(cache["fetched_at"].get<std::int64_t>(), std::move(*checked));
+}
+
+void RemoteConfig::ActivateCache() {
+    auto cache = ReadCache();
+    if (!cache)
+        return;
     Log::Info("RemoteConfig: using the values of the last good fetch");
-    RemoteConfigService::Instance().Activate(*values);
+    RemoteConfigService::Instance().Activate(cache->second);
 }
 
 void RemoteConfig::Finish(const FetchResult& result) {
@@ -172,9 +210,11 @@ void RemoteConfig::Finish(const FetchResult& result) {
     }
     if (values) {
         RemoteConfigService::Instance().Activate(*values);
-        // Only network answers are kept for the next failed fetch; a local override is not.
-        if (result.source != options_.overrideFile) {
-            (void)Services::AtomicFile::Write(CachePath(), json(*values).dump());
+        // Only network answers are kept; a local override or the kept values themselves are
+        // not written back (that would make old values look freshly fetched).
+        if (result.fromNetwork) {
+            json cache = {{"fetched_at", WallNow()}, {"values", *values}};
+            (void)Services::AtomicFile::Write(CachePath(), cache.dump());
         }
     } else {
         ActivateCache();
@@ -203,6 +243,21 @@ void RemoteConfig::callBackFetchData(bool cardBackRejected) {
     }
     chainEnded_ = true;
     isFetchData_ = true;
+}
+
+std::optional<int> RemoteConfig::OncePerInstallation(const std::string& remoteKey,
+                                                     const std::string& settingsKey) {
+    engine::SettingsStore& settings = engine::Settings();
+    if (settings.HasKey(settingsKey))
+        return settings.GetInt(settingsKey);
+    std::string text = RemoteConfigService::Instance().GetString(remoteKey);
+    std::optional<int> value = ParseInt(text);
+    if (!value) {
+        Log::Error("RemoteConfig: \"" + remoteKey + "\" = \"" + text + "\" is not a whole number");
+        return std::nullopt;
+    }
+    settings.SetInt(settingsKey, *value);
+    return value;
 }
 
 void RemoteConfig::Shutdown() {

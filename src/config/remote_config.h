@@ -9,11 +9,16 @@
 //   2. the HTTP(S) address of the setting (settings key "KEY_REMOTE_CONFIG_URL", else
 //      "endpoint" of the built-in "config/remote"); empty, as shipped, means no fetch;
 //   3. nothing: the built-in defaults stand.
-// A failed fetch activates the values of the last good fetch (kept in the data folder) or none.
+// Values of a good fetch are kept in the data folder. While they are younger than two days a
+// start uses them without asking the network (remote values are meant to change rarely, and
+// this spares a request per start); a failed fetch activates them whatever their age.
+// Without an address the kept values are not used either: the defaults stand.
 // isFetchData turns true when the chain ends or `fallbackSeconds` after Start, whichever is
 // first, so a missing network delays start-up by at most that long.
 #include <atomic>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -32,6 +37,9 @@ struct RemoteConfigOptions {
     double fallbackSeconds = 5;
     double fetchTimeoutSeconds = 10;
     std::size_t maxBodyBytes = 64 * 1024;
+    std::int64_t cacheMaxAgeSeconds = 2 * 24 * 60 * 60;
+    // Seconds since 1970 (UTC); the system clock when empty. Tests move it.
+    std::function<std::int64_t()> wallClock;
 };
 
 class RemoteConfig {
@@ -55,6 +63,15 @@ class RemoteConfig {
     // True once the fetch chain has ended this run (isFetchData may be true earlier).
     [[nodiscard]] bool ChainEnded() const { return chainEnded_; }
 
+    // A value fixed once per installation: the whole number stored under `settingsKey`, or,
+    // on the first call of an installation, the remote value of `remoteKey`, stored there for
+    // good. Nothing (and nothing stored) when the remote text is not a whole number. Used for
+    // the first theme ("first_install_themes" -> "FirstTheme") and the first orientation
+    // ("first_orientation" -> "KEY_ORI"). Call it only once the fetch chain has ended, or the
+    // default is what gets fixed.
+    [[nodiscard]] static std::optional<int> OncePerInstallation(const std::string& remoteKey,
+                                                                const std::string& settingsKey);
+
     // The options the game runs with: the address from the settings, the given theme count.
     [[nodiscard]] static RemoteConfigOptions OptionsFromSettings(const RemoteValueLimits& limits);
 
@@ -70,6 +87,7 @@ class RemoteConfig {
         std::string body;
         std::string error;
         std::string source;
+        bool fromNetwork = false;
     };
 
     RemoteConfig() = default;
@@ -78,7 +96,11 @@ class RemoteConfig {
     // Checks every value of a JSON object; fills `rejected` with the keys refused.
     [[nodiscard]] std::optional<std::map<std::string, std::string>> CheckedValues(
         const std::string& body, std::set<std::string>& rejected) const;
+    // The kept values and when they were fetched, or nothing when there are none usable.
+    [[nodiscard]] std::optional<std::pair<std::int64_t, std::map<std::string, std::string>>>
+    ReadCache() const;
     void ActivateCache();
+    [[nodiscard]] std::int64_t WallNow() const;
     void callBackFetchData(bool cardBackRejected);
 
     RemoteConfigOptions options_;

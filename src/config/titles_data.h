@@ -1,6 +1,6 @@
 #pragma once
-// TitlesData: the titles a player earns by level; entry 0 is the default title.
-// AvataData: the avatar pictures a player may choose. Both read from content/config/.
+// TitlesData: the titles a player earns by level; entry 0 is the default title. Read from
+// content/config/titles.json.
 #include <string>
 #include <vector>
 
@@ -20,19 +20,6 @@ class TitlesData {
     std::vector<TitleUnit> item;
 
     // Needs at least one title; unlock levels must not fall along the list.
-    [[nodiscard]] ConfigLoadResult Load(const Json& json, const std::string& fileName = kFileName);
-};
-
-struct AvatUnit {
-    std::string icon;      // sprite name of the picture
-    int numberTrophy = 0;  // shown beside the picture; no rule of the game reads it
-};
-
-class AvataData {
-  public:
-    static constexpr const char* kFileName = "config/avatars.json";
-    std::vector<AvatUnit> item;
-
     [[nodiscard]] ConfigLoadResult Load(const Json& json, const std::string& fileName = kFileName);
 };
 

@@ -13,12 +13,15 @@ void CardData::SetNewPileStay(int index) {
 }
 
 void to_json(Json& json, const CardData& card) {
-    json = Json{{"ID", card.ID},
-                {"NumberID", card.NumberID},
-                {"Status", static_cast<int>(card.Status)},
-                {"Location", static_cast<int>(card.Location)},
-                {"CurrentPileStay", card.CurrentPileStay},
-                {"LastPileStay", card.LastPileStay}};
+    // Built key by key: the initializer-list form makes a temporary array per key, and boards
+    // are written on every save.
+    json = Json::object();
+    json.emplace("ID", card.ID);
+    json.emplace("NumberID", card.NumberID);
+    json.emplace("Status", static_cast<int>(card.Status));
+    json.emplace("Location", static_cast<int>(card.Location));
+    json.emplace("CurrentPileStay", card.CurrentPileStay);
+    json.emplace("LastPileStay", card.LastPileStay);
 }
 
 void from_json(const Json& json, CardData& card) {

@@ -182,6 +182,22 @@ bool GameModel::AddStepHint(int idCard, int idPileTarget) {
 
 // ---- Player -----------------------------------------------------------------------------------
 
+void GameModel::LoadDataDailyChallenge(const Data::DataChallengeYear& year,
+                                       const Utils::DateTime& now) {
+    if (IsNewUser)
+        return;
+    std::vector<Data::DataChallengeMonthRef> months;
+    for (int month : {now.AddMonths(-1).Month(), now.Month()}) {
+        if (Data::DataChallengeMonthRef found = year.FindMonth(month)) {
+            months.push_back(std::move(found));
+        } else {
+            engine::Log::Warning("GameModel: the daily-challenge record has no month " +
+                                 std::to_string(month));
+        }
+    }
+    ListDataChallengeMonth = std::move(months);
+}
+
 void GameModel::SelectTheme(int id) {
     IdThemeSelected = id;
     if (std::find(ListThemeSeen.begin(), ListThemeSeen.end(), id) == ListThemeSeen.end())
@@ -268,7 +284,8 @@ void GameModel::SaveDeal() {
 }
 
 void GameModel::SaveRuleNumberOfSuit() const {
-    engine::Settings().SetString(KEY_PREF_RULE_NUMBEROFSUIT, Data::Json(RuleNumberOfSuit).dump());
+    engine::Settings().SetString(KEY_PREF_RULE_NUMBEROFSUIT,
+                                 Data::ToCompactText(Data::Json(RuleNumberOfSuit)));
 }
 
 void GameModel::LoadRuleNumberOfSuit() {

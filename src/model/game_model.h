@@ -18,41 +18,16 @@
 #include "model/deck_data.h"
 #include "model/game_state.h"
 #include "model/hint_data.h"
+#include "model/level_info.h"
+#include "model/paramter_score.h"
 #include "model/pile_using.h"
 #include "model/result_data.h"
 #include "model/rule_number_of_suit.h"
+#include "model/type_map.h"
 
 namespace Morvik::Spider::UI {
 class CardView;
 }
-
-namespace Morvik::Spider::Data {
-
-// The suit counts a deal can have.
-struct TypeMap {
-    static constexpr int OneType = 1;
-    static constexpr int TwoType = 2;
-    static constexpr int FourType = 4;
-};
-
-// Score constants: only the last two take part in the bonus; the first two are kept for their
-// names (the points per card and per run come from the settings configuration).
-struct ParamterScore {
-    static constexpr int Score_tableau_flip = 10;
-    static constexpr int Score_foundation_play = 130;
-    static constexpr int Score_time_attack_constant = 2;
-    static constexpr int Score_default_bonus_score = 1000;
-};
-
-// Level, experience and requirement: one end of the level bar's animation.
-struct LevelInfo {
-    int Level = 1;
-    int Exp = 0;
-    int Required = 0;
-    friend bool operator==(const LevelInfo&, const LevelInfo&) = default;
-};
-
-}  // namespace Morvik::Spider::Data
 
 namespace Morvik::Spider::MVC {
 
@@ -113,8 +88,15 @@ class GameModel {
     void InitDictCard(const Data::DeckData& deck);
 
     [[nodiscard]] Data::PileData* GetPileDataOnDeck(int index) { return DeckData.FindPile(index); }
+    [[nodiscard]] const Data::PileData* GetPileDataOnDeck(int index) const {
+        return DeckData.FindPile(index);
+    }
     [[nodiscard]] std::vector<Data::PileData>& GetListPile() { return DeckData.ListPile; }
+    [[nodiscard]] const std::vector<Data::PileData>& GetListPile() const {
+        return DeckData.ListPile;
+    }
     [[nodiscard]] Data::StockData& GetStockData() { return DeckData.CardStock; }
+    [[nodiscard]] const Data::StockData& GetStockData() const { return DeckData.CardStock; }
     [[nodiscard]] int GetTotalPile() const { return static_cast<int>(DeckData.ListPile.size()); }
     // ceiling(stock cards / piles); the stock count with no piles.
     [[nodiscard]] int GetTotalStock() const;
@@ -195,6 +177,14 @@ class GameModel {
     // daily-challenge year record).
     std::vector<Data::DataChallengeMonthRef> ListDataChallengeMonth;
     bool IsNewUser = false;
+
+    // Chooses the two months on offer from the year record: the month before `now`'s, then
+    // `now`'s (by month number). A month the record lacks is left out, so a damaged record ends
+    // with fewer than two months and the daily set-up rebuilds it. Nothing for a new profile.
+    void LoadDataDailyChallenge(const Data::DataChallengeYear& year, const Utils::DateTime& now);
+    // Asks the profile service to write the daily-challenge record now.
+    void SaveDataDailyChallenge() { OnSaveDataDailyChallenge.Raise(); }
+    engine::Event<> OnSaveDataDailyChallenge;
 
     void SelectTheme(int id);
     void SelectTitle(int id) { IdTitleSelected = id; }

@@ -73,7 +73,8 @@ void GameModel::SaveHighestResult() {
     if (bestStays)
         return;
     HighestResult = Data::ResultData::KeepScoreTimeMoves(now);
-    engine::Settings().SetString(KEY_HIGHEST_RESULT, Data::Json(HighestResult).dump());
+    engine::Settings().SetString(KEY_HIGHEST_RESULT,
+                                 Data::ToCompactText(Data::Json(HighestResult)));
 }
 
 Data::LevelInfo GameModel::GetLevelInfo() const {

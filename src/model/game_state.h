@@ -24,6 +24,12 @@ class GameState {
         return Utils::DateTime::FromBinary(_DateTimeSelected);
     }
     void SetDateTimeSelected(const Utils::DateTime& date) { _DateTimeSelected = date.ToBinary(); }
+
+    // The analytics tier text of a deal's win rate: "-1" for none (-1), else the rate / 10.
+    [[nodiscard]] static std::string WinrateText(int winRate) {
+        return winRate == -1 ? "-1" : std::to_string(winRate / 10);
+    }
+    void SetWinrate(int winRate) { Winrate = WinrateText(winRate); }
 };
 
 void to_json(Data::Json& json, const GameState& state);

@@ -8,6 +8,7 @@
 //   Json            the ordered JSON type every record writes (keys in declaration order)
 //   ReadField       reads one scalar field (bool, integers, floating point, text, enumerations)
 //   ReadIntList     reads a list of integers (elements of another kind are skipped)
+//   ToCompactText   the one-line text of a record, safe for any text field
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -99,6 +100,12 @@ inline bool ReadIntList(const Json& object, std::string_view key, std::vector<in
     }
     field = std::move(list);
     return true;
+}
+
+// One line, no spaces. Text that is not valid UTF-8 (a damaged name) is written with
+// replacement characters instead of making the writer throw.
+[[nodiscard]] inline std::string ToCompactText(const Json& json) {
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace Morvik::Spider::Data

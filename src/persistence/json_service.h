@@ -9,6 +9,7 @@
 // A record type takes part through to_json / from_json overloads for nlohmann::ordered_json,
 // which keeps keys in the order the record declares its fields. Parsing never throws: text that
 // is not JSON, or JSON whose values do not fit the record, gives nothing (and a reason).
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -64,19 +65,32 @@ class JsonService {
                                                 std::string* error = nullptr) {
         if (text.empty())
             return true;
-        std::optional<Json> json = ParseObject(text, error);
-        if (!json)
+        std::optional<T> result = Overwritten(text, obj, error);
+        if (!result)
             return false;
+        obj = std::move(*result);
+        return true;
+    }
+
+    // What FromJsonOverwrite would make of obj, as a new record, leaving obj alone (so the
+    // result can be checked before it replaces obj). Empty text gives obj's own values.
+    template <typename T>
+    [[nodiscard]] static std::optional<T> Overwritten(const std::string& text, const T& obj,
+                                                      std::string* error = nullptr) {
         // Start from the record's own JSON so the keys absent from text keep their values,
-        // then read the merged object into a fresh record: a failure half-way leaves obj whole.
+        // then read the merged object into a fresh record.
         Json merged = obj;
-        for (auto& [key, value] : json->items())
-            merged[key] = value;
+        if (!text.empty()) {
+            std::optional<Json> json = ParseObject(text, error);
+            if (!json)
+                return std::nullopt;
+            for (auto& [key, value] : json->items())
+                merged[key] = value;
+        }
         T result{};
         if (!ReadInto(merged, result, error))
-            return false;
-        obj = std::move(result);
-        return true;
+            return std::nullopt;
+        return result;
     }
 
   private:
@@ -85,7 +99,8 @@ class JsonService {
         try {
             json.get_to(obj);
             return true;
-        } catch (const nlohmann::json::exception& failure) {
+        } catch (const std::exception& failure) {
+            // nlohmann's own errors and the records' refusals of a value of the wrong kind.
             if (error != nullptr)
                 *error = failure.what();
             return false;

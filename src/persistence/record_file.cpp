@@ -130,6 +130,13 @@ RecordFile::ReadResult RecordFile::Read(const std::string& path) {
         return result;
     }
     result.exists = true;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > kMaxRecordBytes) {
+        result.error =
+            path + " is " + std::to_string(info.st_size) + " bytes, more than any record";
+        ::close(fd);
+        return result;
+    }
     char buffer[16384];
     for (;;) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);

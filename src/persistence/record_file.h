@@ -15,10 +15,13 @@ namespace ZUserData {
 
 class RecordFile {
   public:
+    // No record comes near this; a larger file is damage (or not ours) and is not read in.
+    static constexpr long long kMaxRecordBytes = 32LL * 1024 * 1024;
+
     struct ReadResult {
         bool exists = false;
         std::string text;   // the file's bytes when it exists and could be read
-        std::string error;  // set when it exists but could not be read
+        std::string error;  // set when it exists but could not be read (or is far too large)
     };
     [[nodiscard]] static ReadResult Read(const std::string& path);
 

@@ -146,6 +146,10 @@ bool AnalyticsUploader::UploadFile(const std::string& file) {
         if (!response.ok) {
             std::lock_guard lock(mutex_);
             ++failed_;
+            // A request cut short by Stop is no failure worth a line, and at quit the log may
+            // already be gone.
+            if (stop_)
+                return false;
             engine::Log::Warning("AnalyticsUploader: upload failed (" + response.error +
                                  "); retrying in " + std::to_string(backoff_.count()) + " ms");
             return false;

@@ -41,6 +41,15 @@ void TrackingLog::SendEvent(const std::string& evt, const std::vector<std::strin
     // Held events keep their place: a later event waits behind them so the order of sending
     // is the order of delivery.
     if (!doneInit_ || doneInitThisFrame_ || !held_.empty()) {
+        // Bounded so that a readiness answer that never comes cannot grow memory without end.
+        if (held_.size() >= kMaxHeldEvents) {
+            if (!warnedHeldFull_)
+                engine::Log::Warning(
+                    "TrackingLog: too many events wait for the analytics "
+                    "services; further ones are dropped");
+            warnedHeldFull_ = true;
+            return;
+        }
         held_.push_back({evt, std::move(parameters)});
         return;
     }
@@ -50,6 +59,10 @@ void TrackingLog::SendEvent(const std::string& evt, const std::vector<std::strin
 
 void TrackingLog::SendEventWithInfo(const std::string& evt, const std::vector<std::string>& param) {
     std::vector<std::string> withInfo = param;
+    // An unpaired last element would shift the run parameters out of their pairs (its name
+    // would take "session_time" as its value); it is dropped here as SendEvent would drop it.
+    if (withInfo.size() % 2 != 0)
+        withInfo.pop_back();
     const TrackingHelper& helper = TrackingHelper::Instance();
     withInfo.insert(withInfo.end(),
                     {TrackingEvents::kSessionTime, std::to_string(helper.session_time()),
@@ -91,7 +104,9 @@ void TrackingLog::Update(double now) {
         pendingAnswer_.reset();
         OnReadinessAnswer(status, reason, now);
     }
-    if (doneInit_ && !doneInitThisFrame_ && !held_.empty()) {
+    // doneInit was set on an earlier frame (the transition comes below), so this is the
+    // "one more frame" the held events wait for.
+    if (doneInit_ && !held_.empty()) {
         std::deque<HeldEvent> held;
         held.swap(held_);
         for (const HeldEvent& event : held) {
@@ -137,6 +152,7 @@ void TrackingLog::Reset() {
     doneInitThisFrame_ = false;
     pendingAnswer_.reset();
     held_.clear();
+    warnedHeldFull_ = false;
 }
 
 }  // namespace Morvik::Spider::Services

@@ -35,7 +35,8 @@ class TrackingLog {
 
     // Sends the event; the parameter array is read in pairs, a last unpaired element ignored.
     void SendEvent(const std::string& evt, const std::vector<std::string>& param);
-    // Appends "session_time" and "session_start_time" to the parameters, then sends.
+    // Appends "session_time" and "session_start_time" to the parameters (after dropping an
+    // unpaired last element), then sends.
     void SendEventWithInfo(const std::string& evt, const std::vector<std::string>& param);
 
     // Replaces the sink (an empty pointer leaves none).
@@ -65,6 +66,8 @@ class TrackingLog {
 
     // Seconds between the readiness answer and doneInit.
     static constexpr double kInitDelaySeconds = 1.0;
+    // Events held back before initialisation beyond this many are dropped (with a log line).
+    static constexpr std::size_t kMaxHeldEvents = 1000;
 
   private:
     struct HeldEvent {
@@ -85,6 +88,7 @@ class TrackingLog {
     bool doneInitThisFrame_ = false;
     std::optional<std::pair<ReadinessStatus, std::string>> pendingAnswer_;
     std::deque<HeldEvent> held_;
+    bool warnedHeldFull_ = false;
 };
 
 }  // namespace Morvik::Spider::Services

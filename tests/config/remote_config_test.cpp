@@ -64,6 +64,7 @@ class RemoteConfigTest : public testing::Test {
         options.endpoint = server_.Url("/config");
         options.limits.shippedThemeCount = 6;
         options.fetchTimeoutSeconds = 5;
+        options.wallClock = [this] { return wallNow_; };
         return options;
     }
 
@@ -78,6 +79,11 @@ class RemoteConfigTest : public testing::Test {
         }));
     }
 
+    int Requests() {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
+
     std::string Value(const std::string& key) {
         return RemoteConfigService::Instance().GetString(key);
     }
@@ -90,7 +96,10 @@ class RemoteConfigTest : public testing::Test {
     int status_ = 200;
     std::string body_ = "{}";
     int requests_ = 0;
+    std::int64_t wallNow_ = 1'800'000'000;
 };
+
+constexpr std::int64_t kDay = 24 * 60 * 60;
 
 TEST_F(RemoteConfigTest, WithoutAnyRemoteValueEveryReaderGetsTheDefault) {
     RemoteConfigOptions options = Options();
@@ -107,7 +116,7 @@ TEST_F(RemoteConfigTest, WithoutAnyRemoteValueEveryReaderGetsTheDefault) {
         EXPECT_EQ(Value(key), value) << key;
     EXPECT_TRUE(RemoteConfig::Instance().isFetchData());
     EXPECT_EQ(engine::Settings().GetInt("first_theme0_cardback", -1), 0);
-    EXPECT_EQ(requests_, 0);
+    EXPECT_EQ(Requests(), 0);
 }
 
 TEST_F(RemoteConfigTest, ValidRemoteValuesAreActivatedAndTheCardBackIsKept) {
@@ -239,11 +248,31 @@ TEST_F(RemoteConfigTest, AFailedFetchUsesTheValuesOfTheLastGoodOne) {
 
     RemoteConfig::Instance().Reset();
     RemoteConfigService::Instance().Reset();
+    wallNow_ += 3 * kDay;  // too old to be used instead of a fetch
     Answer(503, "");
     engine::LogCapture log;
     RunUntilChainEnds(Options());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "HTTP 503"));
     EXPECT_EQ(Value("interstitial_interval"), "45");
+    EXPECT_EQ(Requests(), 2);
+}
+
+TEST_F(RemoteConfigTest, ValuesYoungerThanTwoDaysAreUsedWithoutAskingTheNetwork) {
+    Answer(200, R"({"interstitial_interval": "45"})");
+    RunUntilChainEnds(Options());
+    const std::int64_t fetchedAt = wallNow_;
+    // One day later the kept value stands; at two days, or with the clock set back, a fetch
+    // is made and its value taken.
+    for (auto [later, expected] :
+         {std::pair<std::int64_t, const char*>{kDay, "45"}, {2 * kDay, "60"}, {-kDay, "60"}}) {
+        RemoteConfig::Instance().Reset();
+        RemoteConfigService::Instance().Reset();
+        Answer(200, R"({"interstitial_interval": "60"})");
+        wallNow_ = fetchedAt + later;
+        RunUntilChainEnds(Options());
+        EXPECT_EQ(Value("interstitial_interval"), expected) << later;
+    }
+    EXPECT_EQ(Requests(), 3);
 }
 
 TEST_F(RemoteConfigTest, ADamagedCacheIsIgnored) {
@@ -260,7 +289,7 @@ TEST_F(RemoteConfigTest, TheLocalOverrideFileTakesThePlaceOfTheNetwork) {
         << R"({"entries": {"first_orientation": "1"}})";
     RunUntilChainEnds(Options());
     EXPECT_EQ(Value("first_orientation"), "1");
-    EXPECT_EQ(requests_, 0);
+    EXPECT_EQ(Requests(), 0);
 }
 
 TEST_F(RemoteConfigTest, AnUnreachableAddressEndsTheChainWithDefaults) {
@@ -272,6 +301,22 @@ TEST_F(RemoteConfigTest, AnUnreachableAddressEndsTheChainWithDefaults) {
     EXPECT_TRUE(
         log.Contains(engine::LogLevel::Warning, "fetch from http://127.0.0.1:1/config failed"));
     EXPECT_EQ(RemoteConfig::Instance().first_theme0_cardback(), 0);
+}
+
+TEST_F(RemoteConfigTest, FirstInstallValuesAreTakenOnceAndThenKept) {
+    Answer(200, R"({"first_install_themes": "4", "first_orientation": "1"})");
+    RunUntilChainEnds(Options());
+    EXPECT_EQ(RemoteConfig::OncePerInstallation("first_install_themes", "FirstTheme"), 4);
+    EXPECT_EQ(RemoteConfig::OncePerInstallation("first_orientation", "KEY_ORI"), 1);
+
+    // A later start with other remote values keeps what this installation took first.
+    wallNow_ += 3 * kDay;
+    RemoteConfig::Instance().Reset();
+    RemoteConfigService::Instance().Reset();
+    Answer(200, R"({"first_install_themes": "2", "first_orientation": "0"})");
+    RunUntilChainEnds(Options());
+    EXPECT_EQ(RemoteConfig::OncePerInstallation("first_install_themes", "FirstTheme"), 4);
+    EXPECT_EQ(RemoteConfig::OncePerInstallation("first_orientation", "KEY_ORI"), 1);
 }
 
 TEST_F(RemoteConfigTest, TheAddressIsASettingAndOffAsShipped) {

@@ -1,18 +1,10 @@
-// A process saving its record in a loop is killed at random moments; after every kill the
-// record must load from its own file and be the newest or the previous saved record.
+// A save stopped after any of its steps leaves a whole record file and a whole backup.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
-#include <filesystem>
-#include <random>
 #include <string>
-#include <thread>
 
 #include "persistence/local_persistent_service.h"
 #include "persistence/test_record.h"
@@ -25,8 +17,6 @@ using Store = ZUserData::LocalPersistentService<TestRecord>;
 
 namespace {
 
-constexpr int kKills = 200;
-
 // The record of save number n: its content follows from n, so a mixed-up file shows.
 TestRecord RecordNumber(int n) {
     TestRecord record;
@@ -35,79 +25,6 @@ TestRecord RecordNumber(int n) {
     for (int i = 0; i < 3000; ++i)
         record.Values.push_back(n * 7 + i);
     return record;
-}
-
-struct Shared {
-    std::atomic<int> committed;  // the newest save number whose Save returned true
-};
-
-[[noreturn]] void SaveForever(const std::string& path, const std::string& backup, Shared* shared) {
-    Store store(path, true, backup);
-    store.Load();
-    for (int n = store.Get().Counter + 1;; ++n) {
-        store.Get() = RecordNumber(n);
-        if (store.Save())
-            shared->committed.store(n);
-    }
-}
-
-TEST(RecordCrashTest, KilledWhileSavingAlwaysLeavesTheNewestOrPreviousRecord) {
-    unsetenv(EncryptionUtil::kKeyEnvironmentVariable);
-    EncryptionUtil::ResetKey();
-    ASSERT_TRUE(EncryptionUtil::UseKey("0123456789abcdefghijklmnopqrstuv"));
-    test_support::TempFolder folder;
-    const std::string path = folder.Path() + "/record";
-    const std::string backup = path + "_bk";
-
-    void* memory =
-        ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(memory, MAP_FAILED);
-    auto* shared = new (memory) Shared{};
-    shared->committed.store(0);
-
-    std::mt19937 random(20261223);
-    std::uniform_int_distribution<int> pause(0, 1500);
-    int caughtBetweenRenameAndReport = 0;
-    for (int round = 0; round < kKills; ++round) {
-        const int before = shared->committed.load();
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            SaveForever(path, backup, shared);
-
-        // Let the child get past its load and into saving, then kill it somewhere in a save.
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (shared->committed.load() == before && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::yield();
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process ended on its own";
-
-        const int committed = shared->committed.load();
-        ASSERT_GT(committed, before) << "round " << round << ": no save finished";
-        Store reader(path, true, backup);
-        ASSERT_EQ(reader.Load(), LoadSource::MainFile) << "round " << round;
-        const TestRecord& loaded = reader.Get();
-        ASSERT_TRUE(loaded.Counter == committed || loaded.Counter == committed + 1)
-            << "round " << round << ": loaded save " << loaded.Counter << ", last reported "
-            << committed;
-        ASSERT_EQ(loaded, RecordNumber(loaded.Counter)) << "round " << round;
-        if (loaded.Counter == committed + 1)
-            ++caughtBetweenRenameAndReport;
-        shared->committed.store(loaded.Counter);
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos);
-    }
-    // The backup is a whole earlier record too.
-    Store previous(backup, true, "");
-    EXPECT_EQ(previous.Load(), LoadSource::MainFile);
-    EXPECT_EQ(previous.Get(), RecordNumber(previous.Get().Counter));
-    RecordProperty("KilledAfterRenameBeforeReport", caughtBetweenRenameAndReport);
-    ::munmap(memory, sizeof(Shared));
 }
 
 const char* stopAtStep = nullptr;

@@ -202,6 +202,17 @@ TEST_F(LocalPersistentServiceTest, DamagedFileFallsBackToTheBackup) {
     }
 }
 
+TEST_F(LocalPersistentServiceTest, FileFarTooLargeForARecordIsNotReadIn) {
+    SaveSample(backup_);
+    WriteFile(path_, "x");
+    std::filesystem::resize_file(path_, ZUserData::RecordFile::kMaxRecordBytes + 1);
+    engine::LogCapture log;
+    Store store(path_, true, backup_);
+    EXPECT_EQ(store.Load(), LoadSource::Backup);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "more than any record"));
+    ASSERT_EQ(FilesWith(folder_.Path(), ".damaged-").size(), 1u);
+}
+
 TEST_F(LocalPersistentServiceTest, MissingRecordFileWithABackupRestoresTheBackup) {
     SaveSample(backup_);
     Store store(path_, true, backup_);

@@ -29,6 +29,6 @@ int Fail(const std::string& message);
 
 #define SPIDER_CLI_CONCAT_INNER(a, b) a##b
 #define SPIDER_CLI_CONCAT(a, b) SPIDER_CLI_CONCAT_INNER(a, b)
-#define SPIDER_CLI_COMMAND(name, usage, function)                  \
+#define SPIDER_CLI_COMMAND(name, usage, function)                            \
     static ::Morvik::Spider::Tools::Cli::CommandRegistrar SPIDER_CLI_CONCAT( \
         spider_cli_registrar_, __LINE__)(name, usage, function)

@@ -32,7 +32,7 @@ int RunBoard(const std::vector<std::string>& args) {
     if (!level)
         return Fail(path + ": not a deal file: " + problem);
     Data::DeckData deck = MVC::DealLoader::CreateDeckDataFromListCard(level->ListCard);
-    std::cout << Data::Json(deck).dump() << '\n';
+    std::cout << Data::ToCompactText(Data::Json(deck)) << '\n';
     return 0;
 }
 

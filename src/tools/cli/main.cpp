@@ -15,21 +15,24 @@ int PrintUsage(std::ostream& out) {
     std::sort(commands.begin(), commands.end(),
               [](const auto& a, const auto& b) { return a.name < b.name; });
     out << "usage: spider-cli COMMAND [ARGS]\n";
-    for (const auto& command : commands) out << "  spider-cli " << command.usage << '\n';
+    for (const auto& command : commands)
+        out << "  spider-cli " << command.usage << '\n';
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return PrintUsage(std::cerr);
+    if (argc < 2)
+        return PrintUsage(std::cerr);
     std::string name = argv[1];
     if (name == "help" || name == "--help" || name == "-h") {
         PrintUsage(std::cout);
         return 0;
     }
     for (const auto& command : Commands()) {
-        if (command.name == name) return command.run(std::vector<std::string>(argv + 2, argv + argc));
+        if (command.name == name)
+            return command.run(std::vector<std::string>(argv + 2, argv + argc));
     }
     std::cerr << "spider-cli: unknown command '" << name << "'\n";
     return PrintUsage(std::cerr);

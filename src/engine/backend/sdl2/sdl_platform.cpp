@@ -10,6 +10,7 @@
 #include "engine/audio.h"
 #include "engine/backend/sdl2/sdl_audio_device.h"
 #include "engine/backend/sdl2/sdl_draw_list_renderer.h"
+#include "engine/image.h"
 #include "engine/log.h"
 
 namespace engine::backend {
@@ -48,8 +49,10 @@ struct SdlPlatform::Impl {
     Uint64 start = 0;
     Uint64 nextFrame = 0;
     bool fullScreen = false;
+    bool vsyncPaces = false;  // the display's 60 Hz vertical sync already paces Present
     ScreenInfo screen;
     std::optional<SDL_FingerID> activeFinger;
+    DrawList lastFrame;
 
     ScreenInfo Measure() const {
         ScreenInfo info;
@@ -92,6 +95,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
         return nullptr;
     }
     impl.fullScreen = options.fullScreen;
+    // Below this the board's layout has no room left; the user can still make it larger.
+    SDL_SetWindowMinimumSize(impl.window, 240, 240);
     impl.renderer =
         SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (impl.renderer == nullptr) {
@@ -104,6 +109,16 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
         return nullptr;
     }
     impl.drawer = std::make_unique<SdlDrawListRenderer>(impl.renderer);
+    // Waiting for both the timer and vertical sync would sometimes miss a refresh and halve
+    // the frame rate, so the timer stands back when a 60 Hz sync does the pacing.
+    SDL_RendererInfo info{};
+    SDL_DisplayMode mode{};
+    if (SDL_GetRendererInfo(impl.renderer, &info) == 0 &&
+        (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+        SDL_GetWindowDisplayMode(impl.window, &mode) == 0 && mode.refresh_rate >= 59 &&
+        mode.refresh_rate <= 61) {
+        impl.vsyncPaces = true;
+    }
     impl.audio = SdlAudioDevice::Open(Audio::Mixer());
     impl.screen = impl.Measure();
     impl.start = SDL_GetPerformanceCounter();
@@ -120,7 +135,8 @@ SdlPlatform::~SdlPlatform() {
         SDL_DestroyRenderer(impl_->renderer);
     if (impl_->window != nullptr)
         SDL_DestroyWindow(impl_->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    // The window owns SDL: a full shutdown also releases the helpers SDL loaded (D-Bus, IME).
+    SDL_Quit();
 }
 
 ScreenInfo SdlPlatform::Screen() const {
@@ -237,6 +253,7 @@ void SdlPlatform::Poll(PlatformEvents& events) {
 }
 
 void SdlPlatform::Present(const DrawList& frame) {
+    impl_->lastFrame = frame;
     impl_->drawer->Draw(frame);
     SDL_RenderPresent(impl_->renderer);
 }
@@ -252,6 +269,10 @@ void SdlPlatform::WaitForNextFrame() {
     const auto step = static_cast<Uint64>(kFrameSeconds * static_cast<double>(frequency));
     impl.nextFrame += step;
     Uint64 now = SDL_GetPerformanceCounter();
+    if (impl.vsyncPaces) {
+        impl.nextFrame = now;
+        return;
+    }
     // After a long stall (a breakpoint, a dragged window) start counting again from now rather
     // than racing through the missed frames.
     if (now > impl.nextFrame + 4 * step)
@@ -287,6 +308,24 @@ void SdlPlatform::ToggleOrientation() {
     int width = 0, height = 0;
     SDL_GetWindowSize(impl_->window, &width, &height);
     RequestWindowSize(height, width);
+}
+
+}  // namespace engine::backend
+
+namespace engine::backend {
+
+bool SdlPlatform::SaveScreenshot(const std::string& path) {
+    Impl& impl = *impl_;
+    impl.drawer->Draw(impl.lastFrame);
+    ImageData image;
+    SDL_GetRendererOutputSize(impl.renderer, &image.width, &image.height);
+    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    if (SDL_RenderReadPixels(impl.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                             image.width * 4) != 0) {
+        Log::Error(std::string("Window: cannot read the frame back: ") + SDL_GetError());
+        return false;
+    }
+    return Image::SavePng(path, image);
 }
 
 }  // namespace engine::backend

@@ -8,6 +8,7 @@
 // its width and height, or switches full screen) and still reports them so the game can follow.
 // Mouse and touch are the one pointer, in drawable pixels (high-DPI aware).
 #include <memory>
+#include <string>
 
 #include "engine/backend/window_options.h"
 #include "engine/platform.h"
@@ -30,6 +31,8 @@ class SdlPlatform final : public IPlatform {
 
     // Swaps the window between its portrait and landscape shapes.
     void ToggleOrientation();
+    // Draws the last presented frame again into the back buffer and writes it as a PNG.
+    [[nodiscard]] bool SaveScreenshot(const std::string& path);
 
   private:
     SdlPlatform();
