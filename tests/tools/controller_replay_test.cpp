@@ -3,12 +3,7 @@
 // and run the win sequence, with dealing restricted to full piles and without.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "config/config_manager.h"
-#include "controller/play_session.h"
-#include "engine/settings_store.h"
-#include "model/game_model.h"
+#include "tools/controller_replay.h"
 #include "tools/solver/deal_generator.h"
 #include "tools/solver/solver.h"
 
@@ -17,37 +12,7 @@ namespace {
 
 class ControllerReplayTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        engine::InstallSettings(std::make_unique<engine::MemorySettingsStore>());
-        ASSERT_TRUE(Config::ConfigManager::Instance().Load());
-        MVC::GameModel::ResetInstance();
-    }
-
-    // Plays the steps through the controller; a failure names the first step it refused.
-    static ::testing::AssertionResult PlaysToAWin(const Deal& deal,
-                                                  const std::vector<SolutionStep>& steps,
-                                                  bool restrictedDealing) {
-        std::ostringstream out;
-        MVC::PlaySession session(out);
-        std::string error;
-        if (!session.StartDeal(deal.ToJson(), error))
-            return ::testing::AssertionFailure() << "deal refused: " << error;
-        MVC::GameModel::Instance().ChangeUnrestrictedDeal(restrictedDealing);
-        for (const auto& step : steps) {
-            const std::size_t before = out.str().size();
-            if (!session.Execute(step.ToString()))
-                return ::testing::AssertionFailure() << "not a command: " << step.ToString();
-            const std::string status = out.str().substr(before);
-            if (status.find("refused") != std::string::npos ||
-                status.find("Fill all Empty") != std::string::npos)
-                return ::testing::AssertionFailure() << step.ToString() << ": " << status;
-        }
-        if (!MVC::GameModel::Instance().IsWinGame())
-            return ::testing::AssertionFailure() << "not won after the last step";
-        if (out.str().rfind("| won") == std::string::npos)
-            return ::testing::AssertionFailure() << "the win was not announced";
-        return ::testing::AssertionSuccess();
-    }
+    void SetUp() override { PrepareControllerReplay(); }
 };
 
 TEST_F(ControllerReplayTest, SolutionsWinThroughTheController) {
