@@ -10,8 +10,10 @@ if(SPIDER_SANITIZE)
   target_link_options(spider_options INTERFACE -fsanitize=address,undefined)
 endif()
 target_include_directories(spider_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
-# Where built-in content is found when nothing else is configured (see engine/resources.h).
-target_compile_definitions(spider_options INTERFACE SPIDER_DEFAULT_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
+# The content folder's name; engine/resources.cpp finds the folder itself (SPIDER_CONTENT_DIR,
+# else the nearest "content" folder above the executable). No absolute path goes into the
+# compile flags, so ccache serves a build from another checkout of the same sources.
+target_compile_definitions(spider_options INTERFACE SPIDER_DEFAULT_CONTENT_DIR="content")
 
 # spider_library(NAME SOURCES ... DEPENDS ...): a static library of one subsystem.
 function(spider_library name)

@@ -13,6 +13,10 @@ esac
 
 build_dir="$root/build/$kind"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+# Paths inside the checkout are hashed relative to it, so a fresh clone elsewhere (as CI makes)
+# still finds the cached objects.
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=true
 cmake -S "$root" -B "$build_dir" "${flags[@]}" >/dev/null
 jobs="$(nproc)"
 if [ "$#" -gt 0 ]; then

@@ -9,7 +9,7 @@ packages=(
   libssl-dev liblzma-dev libcurl4-openssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core
-  libcpp-httplib-dev libpq-dev
+  libcpp-httplib-dev libpq-dev postgresql
   openssl coreutils python3
 )
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "model/board_check.h"
 #include "model/game_model.h"
@@ -19,12 +20,14 @@ std::string CardText(const Data::CardData& card) {
     return {ranks[card.GetRank()], suits[card.GetTypeCard()]};
 }
 
-PlaySession::PlaySession(std::ostream& out)
+PlaySession::PlaySession(std::ostream& out, GameController::Dependencies services)
     : out_(out),
       scheduler_(std::make_shared<HeadlessScheduler>()),
       view_(std::make_shared<HeadlessBoardPresentation>(*scheduler_)) {
     GameModel::ResetInstance();
-    GameController::ResetInstance({view_, nullptr, scheduler_, nullptr, nullptr, nullptr});
+    services.presentation = view_;
+    services.scheduler = scheduler_;
+    GameController::ResetInstance(std::move(services));
     GameController::Instance().OnShowTextNotify.Subscribe(
         [this](std::string text) { notifies_.push_back(std::move(text)); });
 }

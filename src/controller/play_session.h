@@ -23,8 +23,10 @@ namespace Morvik::Spider::MVC {
 class PlaySession {
   public:
     // Installs a fresh model and controller wired to headless views (the settings store in use
-    // is not touched beyond what the game itself stores).
-    explicit PlaySession(std::ostream& out);
+    // is not touched beyond what the game itself stores). `services` may hand in the popups,
+    // clock, daily year record and profile loader (a session kept in a data folder does); the
+    // views and the scheduler are always the session's own.
+    explicit PlaySession(std::ostream& out, GameController::Dependencies services = {});
 
     // Reads a board in the saved JSON form; nothing (and `error`) when it is not a sound board.
     [[nodiscard]] static std::optional<Data::DeckData> ReadBoard(const std::string& text,

@@ -3,7 +3,8 @@
 // without extension ("Data/Type1/Map_1_3"), as text or bytes.
 //
 // The content folder is, in this order: SetContentRoot, the SPIDER_CONTENT_DIR environment
-// variable, the folder the build was configured with. A path that could leave the content
+// variable, the nearest "content" folder (holding config/settings.json) beside the executable
+// or above it. A path that could leave the content
 // folder (absolute, "..", a backslash or a NUL) is refused with a log line.
 #include <optional>
 #include <string>

@@ -1,6 +1,7 @@
 // Checks the shipped deal set against its manifest: every listed file loads, the tables name
 // only shipped deals, and a sample of 20 deals is proven again within a small budget and its
 // solution played to a win through the real play controller.
+#include "test_support/content_dir.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,7 +19,7 @@ namespace {
 
 std::string ContentDir() {
     const char* dir = std::getenv("SPIDER_CONTENT_DIR");
-    return dir ? dir : SPIDER_DEFAULT_CONTENT_DIR;
+    return dir ? std::string(dir) : test_support::ContentDir();
 }
 
 nlohmann::json ReadJson(const std::string& path) {

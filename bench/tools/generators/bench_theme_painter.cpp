@@ -1,5 +1,6 @@
 // How long the theme generator takes for its parts: one card face, every sprite of a theme,
 // the PNG encoding of an atlas and a full-size background.
+#include "test_support/content_dir.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -19,7 +20,7 @@ using namespace Morvik::Spider::Tools::Themes;
 
 const ThemeStyle& ClassicStyle() {
     static const ThemeStyle style = [] {
-        std::ifstream in(std::string(SPIDER_DEFAULT_CONTENT_DIR) + "/themes/styles.json");
+        std::ifstream in(test_support::ContentDir() + "/themes/styles.json");
         const std::string text((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
         auto styles = ThemeStyleReader::Read(text);

@@ -1,5 +1,6 @@
 // The committed theme pictures and sound clips, read the way the game reads them: through the
 // engine's atlas, picture and sound decoders, without a single warning.
+#include "test_support/content_dir.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 
 std::string ContentDir() {
     const char* dir = std::getenv("SPIDER_CONTENT_DIR");
-    return dir != nullptr ? dir : SPIDER_DEFAULT_CONTENT_DIR;
+    return dir != nullptr ? std::string(dir) : test_support::ContentDir();
 }
 
 std::vector<std::string> ThemeFolders() {

@@ -2,6 +2,7 @@
 // valid 16-bit mono 44100 Hz WAV file, normalised without clipping, short, and starting and
 // ending on silence (no click); the output repeats byte for byte, and the committed clips are
 // the current output.
+#include "test_support/content_dir.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 
 std::string ContentDir() {
     const char* dir = std::getenv("SPIDER_CONTENT_DIR");
-    return dir != nullptr ? dir : SPIDER_DEFAULT_CONTENT_DIR;
+    return dir != nullptr ? std::string(dir) : test_support::ContentDir();
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {

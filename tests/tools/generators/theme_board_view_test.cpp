@@ -1,5 +1,6 @@
 // The theme viewer's board: drawn from the committed pictures with every quad inside its
 // texture, and a theme folder with a missing picture is reported rather than drawn.
+#include "test_support/content_dir.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,7 +15,7 @@ namespace {
 
 std::string ContentDir() {
     const char* dir = std::getenv("SPIDER_CONTENT_DIR");
-    return dir != nullptr ? dir : SPIDER_DEFAULT_CONTENT_DIR;
+    return dir != nullptr ? std::string(dir) : test_support::ContentDir();
 }
 
 TEST(ThemeBoardViewTest, DrawsTheBackgroundEveryCardAndTheStockInsideTheirTextures) {

@@ -2,6 +2,7 @@
 // the numbered sprites inside its picture; every face can be told from its top sliver alone (all
 // a covered card shows); the output is byte-for-byte repeatable; and a broken theme list or a
 // missing font writes nothing.
+#include "test_support/content_dir.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 
 std::string ContentDir() {
     const char* dir = std::getenv("SPIDER_CONTENT_DIR");
-    return dir != nullptr ? dir : SPIDER_DEFAULT_CONTENT_DIR;
+    return dir != nullptr ? std::string(dir) : test_support::ContentDir();
 }
 
 std::string ReadFile(const std::string& path) {
