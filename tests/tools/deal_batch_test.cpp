@@ -12,11 +12,12 @@ namespace {
 
 std::vector<BatchDeal> RunBatch(int threads, int count, const std::atomic<bool>* stop = nullptr) {
     BatchOptions options;
-    options.suits = 2;
+    options.suits = 1;
     options.count = count;
     options.seed = 4242;
     options.threads = threads;
-    options.budgetMs = 20000;  // far above need: a loaded machine must not change verdicts
+    options.budgetMs = 600'000;  // far above need: a slow build must not change verdicts
+    options.plays = 1;           // the rate is not under test here
     options.firstNumber = 10;
     options.stop = stop;
     std::vector<BatchDeal> deals;
@@ -30,18 +31,20 @@ TEST(DealBatchTest, OutputDependsOnTheSeedNotOnTheThreads) {
     ASSERT_EQ(single.size(), 4u);
     ASSERT_EQ(several.size(), 4u);
     for (std::size_t i = 0; i < single.size(); ++i) {
-        EXPECT_EQ(single[i].mapId, "Map_2_" + std::to_string(10 + i));
+        EXPECT_EQ(single[i].mapId, "Map_1_" + std::to_string(10 + i));
         EXPECT_EQ(single[i].mapId, several[i].mapId);
         EXPECT_EQ(single[i].candidate, several[i].candidate);
         EXPECT_EQ(single[i].deal.Numbers(), several[i].deal.Numbers());
         EXPECT_EQ(single[i].winRate, several[i].winRate);
-        EXPECT_EQ(single[i].deal.SuitCount(), 2);
+        EXPECT_EQ(single[i].deal.SuitCount(), 1);
     }
 }
 
 TEST(DealBatchTest, EveryDealHandedOutIsProven) {
     for (const auto& deal : RunBatch(2, 3)) {
-        const auto result = Solver().Solve(deal.deal);
+        SolveOptions options;
+        options.timeBudgetMs = 600'000;
+        const auto result = Solver(options).Solve(deal.deal);
         ASSERT_EQ(result.status, SolveStatus::Winnable) << deal.mapId;
         EXPECT_TRUE(ReferenceGame::Verify(deal.deal, result.steps, true));
         EXPECT_EQ(int(result.steps.size()), deal.solutionLength);

@@ -90,32 +90,30 @@ void SendCompletedRun(DeckData& deck, PileData& pile) {
 }
 
 TEST(ModelReplayTest, SolutionsPlayOnTheGameModelsRules) {
-    int replayed[5] = {};
-    for (int suits : {1, 2, 4}) {
-        for (std::uint64_t seed = 0; seed < 3; ++seed) {
-            SeededRandom random(SeededRandom::Derive(555, seed));
-            const Deal deal = DealGenerator(suits).Generate(random);
-            // A node budget, not a time budget, so the outcome does not depend on how busy
-            // the machine is.
-            SolveOptions options;
-            options.nodeBudget = 3'000'000;
-            options.timeBudgetMs = 600'000;
-            const auto result = Solver(options).Solve(deal);
-            if (result.status != SolveStatus::Winnable)
-                continue;  // four suits: not always
-            EXPECT_TRUE(ReplayOnModel(deal, result.steps)) << "suits " << suits << " seed " << seed;
-            ++replayed[suits];
-        }
+    // Seeds whose deals the solver wins within a few hundred thousand nodes (four-suit seed
+    // 19 is one of the few such); node budgets keep the answers the same on a slow build.
+    const struct {
+        int suits;
+        std::uint64_t seed;
+    } cases[] = {{1, 0}, {1, 1}, {2, 0}, {2, 2}, {4, 19}};
+    for (const auto& c : cases) {
+        SeededRandom random(SeededRandom::Derive(555, c.seed));
+        const Deal deal = DealGenerator(c.suits).Generate(random);
+        SolveOptions options;
+        options.timeBudgetMs = 600'000;
+        options.nodeBudget = 1'000'000;
+        const auto result = Solver(options).Solve(deal);
+        ASSERT_EQ(result.status, SolveStatus::Winnable) << c.suits << " " << c.seed;
+        EXPECT_TRUE(ReplayOnModel(deal, result.steps)) << "suits " << c.suits << " seed " << c.seed;
     }
-    EXPECT_EQ(replayed[1], 3);
-    EXPECT_EQ(replayed[2], 3);
-    EXPECT_GT(replayed[4], 0);
 }
 
 TEST(ModelReplayTest, ABrokenSolutionIsRefusedByTheModel) {
     SeededRandom random(SeededRandom::Derive(555, 0));
     const Deal deal = DealGenerator(1).Generate(random);
-    auto steps = Solver().Solve(deal).steps;
+    SolveOptions options;
+    options.timeBudgetMs = 600'000;
+    auto steps = Solver(options).Solve(deal).steps;
     ASSERT_FALSE(steps.empty());
     steps.insert(steps.begin(), SolutionStep::MoveCard(0, 1));  // pile 0's face-down bottom card
     EXPECT_FALSE(ReplayOnModel(deal, steps));

@@ -1,5 +1,6 @@
 // Checks the shipped deal set against its manifest: every listed file loads, the tables name
-// only shipped deals, and a sample of 20 deals is proven again within a small budget.
+// only shipped deals, and a sample of 20 deals is proven again within a small budget and its
+// solution played to a win through the real play controller.
 #include "test_support/content_dir.h"
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "tools/controller_replay.h"
 #include "tools/solver/deal.h"
 #include "tools/solver/reference_game.h"
 #include "tools/solver/solver.h"
@@ -91,14 +93,18 @@ TEST_F(ShippedDealsTest, SampleIsProvenAgain) {
         const auto& entry = deals[k * deals.size() / sample];
         const auto deal = Deal::Load(PathOf(entry));
         ASSERT_TRUE(deal.has_value());
-        // Generous for a loaded test machine; these deals take well under a second each.
+        // The solver is deterministic in nodes: the count recorded when the deal was made
+        // (with room for later tuning of the search) bounds the work on any machine.
         SolveOptions options;
-        options.timeBudgetMs = 30'000;
+        options.nodeBudget = entry["SolverNodes"].get<std::int64_t>() * 2 + 100'000;
+        options.timeBudgetMs = 600'000;
         const auto result = Solver(options).Solve(*deal);
         ASSERT_EQ(result.status, SolveStatus::Winnable) << entry["MapID"];
         RecordProperty(entry["MapID"].get<std::string>() + "_ms", int(result.elapsedMs));
         std::string error;
         EXPECT_TRUE(ReferenceGame::Verify(*deal, result.steps, true, &error)) << error;
+        PrepareControllerReplay();
+        EXPECT_TRUE(PlaysToAWin(*deal, result.steps, true)) << entry["MapID"];
     }
 }
 
