@@ -8,6 +8,7 @@
 #include "engine/canvas.h"
 #include "engine/graphics.h"
 #include "engine/layout.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/tween.h"
@@ -178,6 +179,24 @@ void DemoTable::OnFrame() {
         quit_();
     FitCells();
     pager_->Fit();
+    // Settled for two frames in a row: tweens started this frame only begin moving in the next.
+    settledFrames_ = IsSettled() ? settledFrames_ + 1 : 0;
+    if (!layoutLogged_ && settledFrames_ >= 2) {
+        layoutLogged_ = true;
+        LogLayout();
+    }
+}
+
+// Scripted drivers (the browser test) read where to aim from this line; it is written once the
+// table has settled after each change of size and after each deal.
+void DemoTable::LogLayout() const {
+    auto at = [this](const SceneObject& object) {
+        const Vec2 centre = ScreenCentre(object);
+        return std::to_string(static_cast<int>(std::lround(centre.x))) + "," +
+               std::to_string(static_cast<int>(std::lround(centre.y)));
+    };
+    engine::Log::Info("engine-demo: layout button=" + at(*button_) +
+                      " card0=" + at(Card(0).Object()) + " card6=" + at(Card(6).Object()));
 }
 
 // Cards are 5:7 and as large as four rows of five fit in the viewport, whichever way up the
@@ -187,6 +206,7 @@ void DemoTable::FitCells() {
     if (size == fittedFor_)
         return;
     fittedFor_ = size;
+    layoutLogged_ = false;
     const float gap = std::round(size.x * 0.02f);
     const float width = std::floor(
         std::min((size.x - gap * (kColumns + 1)) / kColumns, (size.y - gap * 5) / 4 * 5 / 7));
@@ -221,6 +241,8 @@ const std::string& DemoTable::Status() const {
 }
 
 void DemoTable::SetStatus(const std::string& text) {
+    if (text != status_->GetText())
+        engine::Log::Info("engine-demo: " + text);
     status_->SetText(text);
 }
 
@@ -274,6 +296,8 @@ void DemoTable::GlideHome(DemoCard& card) {
 
 void DemoTable::Deal() {
     ++deals_;
+    layoutLogged_ = false;  // the cards are in new places once they have glided there
+    settledFrames_ = 0;
     // A fixed permutation per deal, so runs repeat: slot = (i * 11 + 7 * deals) mod count.
     const int count = CardCount();
     for (int i = 0; i < count; ++i) {
