@@ -24,7 +24,7 @@ PlaySession::PlaySession(std::ostream& out)
       scheduler_(std::make_shared<HeadlessScheduler>()),
       view_(std::make_shared<HeadlessBoardPresentation>(*scheduler_)) {
     GameModel::ResetInstance();
-    GameController::ResetInstance({view_, nullptr, scheduler_, nullptr, nullptr});
+    GameController::ResetInstance({view_, nullptr, scheduler_, nullptr, nullptr, nullptr});
     GameController::Instance().OnShowTextNotify.Subscribe(
         [this](std::string text) { notifies_.push_back(std::move(text)); });
 }

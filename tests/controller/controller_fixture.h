@@ -94,7 +94,7 @@ class ControllerTest : public ::testing::Test {
 
     // A fresh controller (CurrentTime read from the clock again).
     void Reset() {
-        MVC::GameController::ResetInstance({view, popups, scheduler, clock, yearStore});
+        MVC::GameController::ResetInstance({view, popups, scheduler, clock, yearStore, nullptr});
     }
 
     static MVC::GameController& Controller() { return MVC::GameController::Instance(); }

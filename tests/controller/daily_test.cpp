@@ -1,5 +1,7 @@
 // Daily challenges: the year record, the months on offer, marking days solved and the next day,
 // on chosen days of the calendar.
+#include <set>
+
 #include "controller_fixture.h"
 
 namespace controller_test {
@@ -160,6 +162,18 @@ TEST_F(DailyTest, TheResultsNextButtonMovesToTheNextDay) {
     Settle();
     EXPECT_EQ(Model().gameState.DateTimeSelected(), DateTime(2026, 3, 21));
     EXPECT_EQ(Model().TotalDealPlayed(), 3) << "the result's button and the daily start";
+}
+
+TEST_F(DailyTest, EveryDayOfTheYearHasADealThatLoads) {
+    std::set<std::string> names;
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= DateTime::DaysInMonth(2028, month); ++day) {
+            const DateTime date(2028, month, day);
+            ASSERT_TRUE(Controller().LoadMapDailyChallenge(date)) << date.DayMonthKey();
+            names.insert(Model().gameState.NameMap);
+        }
+    }
+    EXPECT_GE(names.size(), 10u);
 }
 
 }  // namespace

@@ -12,9 +12,8 @@
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/tween.h"
-#include "tools/engine_demo/demo_button.h"
+#include "engine/widgets.h"
 #include "tools/engine_demo/demo_card.h"
-#include "tools/engine_demo/demo_pager.h"
 
 namespace demo {
 namespace {
@@ -92,17 +91,8 @@ DemoTable& BuildDemoTable(engine::Scene& scene, std::function<void()> quit) {
     AddImage(viewport, {0, 0, 0, 0.08f});
     table.viewport_ = &viewport;
     SceneObject& content = Child(scene, viewport, "Content");
-    table.content_ = &content;
-    content.Transform().SetAnchors({0, 0}, {0, 1});
-    content.Transform().SetPivot({0, 0.5f});
-    content.Transform().SetSizeDelta({2000, 0});
-    content.Transform().SetAnchoredPosition({0, 0});
-    table.pager_ = &viewport.AddComponent<DemoPager>(
-        content, DemoTable::kPages, [&table](int page) { table.PageSettled(page); });
-
     for (int p = 0; p < DemoTable::kPages; ++p) {
         SceneObject& page = Child(scene, content, "Page");
-        Anchor(page, {p / 2.0f, 0}, {(p + 1) / 2.0f, 1});
         SceneObject& grid = Child(scene, page, "Grid");
         grid.Transform().StretchToParent();
         auto& layout = grid.AddComponent<engine::GridLayout>();
@@ -114,6 +104,11 @@ DemoTable& BuildDemoTable(engine::Scene& scene, std::function<void()> quit) {
         SceneObject& stacks = Child(scene, page, "Stacks");
         stacks.Transform().StretchToParent();
     }
+    auto& pager = viewport.AddComponent<engine::PagedScroller>();
+    pager.SetContent(content);
+    pager.SetSettleDuration(0.3f);
+    pager.OnPageSettled.Subscribe([&table](int page) { table.PageSettled(page); });
+    table.pager_ = &pager;
 
     // Fixed slots fill the grids; a card lives in a slot, so picking one up leaves a gap
     // instead of sliding its neighbours along.
@@ -155,8 +150,14 @@ DemoTable& BuildDemoTable(engine::Scene& scene, std::function<void()> quit) {
     SceneObject& button = Child(scene, canvas, "Button");
     button.Transform().SetAnchors({0.5f, 0.08f}, {0.5f, 0.08f});
     button.Transform().SetSizeDelta({440, 130});
-    AddImage(button, {0.95f, 0.7f, 0.15f, 1});
-    button.AddComponent<DemoButton>([&table] { table.Deal(); });
+    constexpr Color kAmber{0.95f, 0.7f, 0.15f, 1};
+    constexpr Color kAmberPressed{0.76f, 0.56f, 0.12f, 1};
+    engine::UiImage& face = AddImage(button, kAmber);
+    auto& clickable = button.AddComponent<engine::Clickable>();
+    clickable.OnDown.Subscribe(
+        [&face](const engine::PointerData&) { face.SetColor(kAmberPressed); });
+    clickable.OnUp.Subscribe([&face](const engine::PointerData&) { face.SetColor(kAmber); });
+    clickable.OnClick.Subscribe([&table](const engine::PointerData&) { table.Deal(); });
     SceneObject& caption = Child(scene, button, "Caption");
     caption.Transform().StretchToParent();
     AddText(caption, "Deal again", 54, {0.2f, 0.1f, 0, 1}, engine::TextAlignH::Center);
@@ -169,7 +170,7 @@ DemoTable& BuildDemoTable(engine::Scene& scene, std::function<void()> quit) {
     // so lay out, fit the cells to the result and lay out again: right from the first frame.
     engine::RunLayouts(scene);
     table.FitCells();
-    table.pager_->Fit();
+    pager.SetContent(content);  // places the pages for the viewport's real width
     engine::RunLayouts(scene);
     return table;
 }
@@ -178,7 +179,6 @@ void DemoTable::OnFrame() {
     if (GetScene().GetInput().BackPressed() && quit_)
         quit_();
     FitCells();
-    pager_->Fit();
     // Settled for two frames in a row: tweens started this frame only begin moving in the next.
     settledFrames_ = IsSettled() ? settledFrames_ + 1 : 0;
     if (!layoutLogged_ && settledFrames_ >= 2) {
@@ -199,19 +199,23 @@ void DemoTable::LogLayout() const {
                       " card0=" + at(Card(0).Object()) + " card6=" + at(Card(6).Object()));
 }
 
-// Cards are 5:7 and as large as four rows of five fit in the viewport, whichever way up the
-// screen is.
+// Cards are 5:7 and as large as the viewport allows: four rows of five on a tall viewport, two
+// rows of ten on a wide one.
 void DemoTable::FitCells() {
     const Vec2 size = viewport_->Transform().Size();
     if (size == fittedFor_)
         return;
     fittedFor_ = size;
     layoutLogged_ = false;
-    const float gap = std::round(size.x * 0.02f);
-    const float width = std::floor(
-        std::min((size.x - gap * (kColumns + 1)) / kColumns, (size.y - gap * 5) / 4 * 5 / 7));
+    const bool wide = size.x > size.y * 1.5f;
+    const int columns = wide ? 2 * kColumns : kColumns;
+    const int rows = kCardsPerPage / columns;
+    const float gap = std::round(std::min(size.x, size.y) * 0.02f);
+    const float width = std::floor(std::min((size.x - gap * (columns + 1)) / columns,
+                                            (size.y - gap * (rows + 1)) / rows * 5 / 7));
     const Vec2 cell{width, std::floor(width * 7 / 5)};
     for (engine::GridLayout* grid : grids_) {
+        grid->SetConstraint(engine::GridConstraint::FixedColumnCount, columns);
         grid->SetCellSize(cell);
         grid->SetSpacing({gap, gap});
     }
@@ -247,7 +251,7 @@ void DemoTable::SetStatus(const std::string& text) {
 }
 
 bool DemoTable::IsSettled() const {
-    if (GetScene().Tweens().IsMoving(*content_))
+    if (pager_->IsSettling())
         return false;
     return std::none_of(cards_.begin(), cards_.end(), [&](DemoCard* card) {
         return card->IsHeld() || GetScene().Tweens().IsMoving(card->Object());

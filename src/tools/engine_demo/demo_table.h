@@ -18,13 +18,12 @@ class SceneObject;
 class Text;
 class UiImage;
 class GridLayout;
+class PagedScroller;
 }  // namespace engine
 
 namespace demo {
 
 class DemoCard;
-class DemoPager;
-class DemoButton;
 
 class DemoTable : public engine::Component {
   public:
@@ -50,7 +49,7 @@ class DemoTable : public engine::Component {
     [[nodiscard]] engine::Vec2 ScreenCentre(const engine::SceneObject& object) const;
     [[nodiscard]] engine::SceneObject& Button() const { return *button_; }
     [[nodiscard]] engine::SceneObject& Viewport() const { return *viewport_; }
-    [[nodiscard]] DemoPager& Pager() const { return *pager_; }
+    [[nodiscard]] engine::PagedScroller& Pager() const { return *pager_; }
     [[nodiscard]] const std::string& Status() const;
     // True when nothing glides and no card is held.
     [[nodiscard]] bool IsSettled() const;
@@ -71,13 +70,12 @@ class DemoTable : public engine::Component {
     DemoSounds sounds_ = MakeDemoSounds();
     engine::SceneObject* dragLayer_ = nullptr;
     engine::SceneObject* viewport_ = nullptr;
-    engine::SceneObject* content_ = nullptr;
     engine::SceneObject* button_ = nullptr;
     engine::SceneObject* pages_[kPages] = {};
     engine::GridLayout* grids_[kPages] = {};
     engine::UiImage* dots_[kPages] = {};
     engine::Text* status_ = nullptr;
-    DemoPager* pager_ = nullptr;
+    engine::PagedScroller* pager_ = nullptr;
     std::vector<DemoCard*> cards_;
     std::vector<engine::SceneObject*> slotObjects_;  // the grids' cells, page by page
     std::vector<int> slots_;  // slot of each card: page * kCardsPerPage + index in the page

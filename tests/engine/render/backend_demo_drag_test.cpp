@@ -10,8 +10,8 @@
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/scene_object.h"
+#include "engine/widgets.h"
 #include "tools/engine_demo/demo_card.h"
-#include "tools/engine_demo/demo_pager.h"
 #include "tools/engine_demo/demo_table.h"
 
 namespace demo {
@@ -82,14 +82,14 @@ TEST_F(DemoDrag, ACardDroppedOnTheTableGoesBackToItsSlot) {
 }
 
 TEST_F(DemoDrag, ASwipeTurnsThePageAndAShortOneSnapsBack) {
-    const float y = Centre(15).y + 2;          // between two rows of cards: on the table itself
-    platform_.Drag(1, {530, y}, {450, y}, 4);  // less than a fifth of the width
-    RunUntil(30);
-    EXPECT_EQ(table_.Pager().Page(), 0);
+    const float y = Centre(15).y + 2;           // between two rows of cards: on the table itself
+    platform_.Drag(1, {530, y}, {470, y}, 30);  // slow, and less than a fifth of the width
+    RunUntil(60);
+    EXPECT_EQ(table_.Pager().CurrentPage(), 0);
     const float before = Centre(0).x;
-    platform_.Drag(30, {530, y}, {100, y}, 4);
-    RunUntil(70);
-    EXPECT_EQ(table_.Pager().Page(), 1);
+    platform_.Drag(60, {530, y}, {100, y}, 4);
+    RunUntil(100);
+    EXPECT_EQ(table_.Pager().CurrentPage(), 1);
     EXPECT_EQ(table_.Status(), "Page 2 of 2");
     EXPECT_NEAR(Centre(0).x, before - 540, 1) << "page one has slid off by one page width";
 }

@@ -1,0 +1,42 @@
+#pragma once
+// AppContext: what the start-up sequence and the gameplay scene share for one run of the game:
+// the run's options, the scene builders, and the hooks the gameplay scene installs (how to
+// resume a stored game, how to show a notice on the board).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/scene_loader.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace Morvik::Spider {
+
+struct AppOptions {
+    // Console log lines stay on (the game switches them off at start; the log file always
+    // receives warnings and errors).
+    bool keepConsoleLog = false;
+    // An orientation asked for on the command line wins over the stored one.
+    std::optional<bool> portrait;
+    // The longest start-up waits for the theme pictures before it goes on with plain cards.
+    double themeWaitSeconds = 20;
+    // The desktop window turns itself on O and switches full screen on F11; elsewhere the game
+    // asks the platform.
+    bool windowHandlesShapeKeys = false;
+};
+
+struct AppContext {
+    AppOptions options;
+    SceneLoader scenes;
+    engine::Engine* engine = nullptr;
+    // Installed by the gameplay scene.
+    std::function<void()> resumeGame;
+    std::function<void(const std::string&, float)> showNotice;
+    // Ends the run (the engine's quit).
+    std::function<void()> quit;
+};
+
+}  // namespace Morvik::Spider

@@ -1,0 +1,27 @@
+#pragma once
+// DesktopKeys: the keyboard shortcuts of the desktop game. Ctrl+Z undo, H hint and Ctrl+N new
+// deal do what the HUD's buttons do and only when those would take a press (no popup open, the
+// controller's buttons unlocked); O turns the board between portrait and landscape (and keeps
+// the choice), F11 switches full screen. Escape is the back key, handled by the popup manager.
+#include "engine/component.h"
+
+namespace Morvik::Spider {
+
+struct AppContext;
+
+class DesktopKeys final : public engine::Component {
+  public:
+    explicit DesktopKeys(AppContext& context) : context_(context) {}
+
+  protected:
+    void OnFrame() override;
+
+  private:
+    [[nodiscard]] bool BoardTakesInput() const;
+    void ToggleOrientation();
+
+    AppContext& context_;
+    bool fullScreen_ = false;
+};
+
+}  // namespace Morvik::Spider
