@@ -18,5 +18,11 @@ endfunction()
 
 # The demo makes its own sounds and needs only the font.
 spider_web_page(engine-demo)
-spider_web_page(spider PRELOAD ${CMAKE_SOURCE_DIR}/content@/content)
+# The game also carries the theme bundles, where it looks for them (SPIDER_DEFAULT_BUNDLE_DIR);
+# scripts/build-web.sh copies them from the desktop build, whose packer makes them.
+set(spider_preload ${CMAKE_SOURCE_DIR}/content@/content)
+if(EXISTS ${CMAKE_BINARY_DIR}/bundles)
+  list(APPEND spider_preload ${CMAKE_BINARY_DIR}/bundles@${CMAKE_BINARY_DIR}/bundles)
+endif()
+spider_web_page(spider PRELOAD ${spider_preload})
 spider_web_page(storage-probe PRELOAD ${CMAKE_SOURCE_DIR}/content/config@/content/config)

@@ -22,14 +22,27 @@ fi
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 prefix="${SPIDER_WEB_CACHE:-$HOME/.cache/spider-web}/prefix"
 
+targets=(engine-demo storage-probe)
+if [ "$what" != demo ] && grep -qs 'spider_executable(spider\b' "$root/src/app/CMakeLists.txt"; then
+  targets+=(spider)
+  # The theme bundles are packed by a desktop tool (src/tools/bundle_packer) in the desktop
+  # build tree; the page carries a copy at the folder the web build's game looks in.
+  if [ -f "$root/build/release/CMakeCache.txt" ]; then
+    cmake --build "$root/build/release" -j "$jobs" --target spider_bundles > "$build.bundles.log" 2>&1 \
+      || { tail -30 "$build.bundles.log"; exit 1; }
+  else
+    bash "$root/scripts/build.sh" release spider_bundles > "$build.bundles.log" 2>&1 \
+      || { tail -30 "$build.bundles.log"; exit 1; }
+  fi
+  mkdir -p "$build"
+  rm -rf "$build/bundles"
+  cp -r "$root/build/release/bundles" "$build/bundles"
+fi
+
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSPIDER_WERROR=ON \
   -DSPIDER_WEB_PREFIX="$prefix" > "$build.configure.log" 2>&1 \
   || { tail -30 "$build.configure.log"; exit 1; }
 
-targets=(engine-demo storage-probe)
-if [ "$what" != demo ] && grep -qs 'spider_executable(spider\b' "$root/src/app/CMakeLists.txt"; then
-  targets+=(spider)
-fi
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 # page NAME TITLE FOLDER: the loader and the three files of one executable

@@ -40,7 +40,7 @@ class Engine {
     // headless platform's clock).
     void RunFrames(int count);
     // Runs frames until the platform asks to quit or Quit is called. In a browser this does not
-    // return (see IPlatform::RunLoop): keep the engine on the heap there.
+    // return (see IPlatform::RunLoop).
     void Run();
     void Quit() { quit_ = true; }
     [[nodiscard]] bool QuitRequested() const { return quit_; }

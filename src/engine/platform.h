@@ -64,8 +64,9 @@ class IPlatform {
     virtual void RequestWindowSize(int /*width*/, int /*height*/) {}
     virtual void SetFullScreen(bool /*on*/) {}
     // Runs frames until `frame` returns false, waiting for each next one. In a browser the page
-    // drives the frames: the loop is handed to it and this call does not return, nor do the
-    // callers' stack frames survive it, so whatever the frames use must live on the heap.
+    // drives the frames: the loop is handed to it and this call does not return. The callers'
+    // objects stay valid (on the stack too) for as long as the page lives; their destructors
+    // never run, so nothing may wait for them to save.
     virtual void RunLoop(const std::function<bool()>& frame) {
         while (frame())
             WaitForNextFrame();

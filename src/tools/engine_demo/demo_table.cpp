@@ -150,8 +150,9 @@ DemoTable& BuildDemoTable(engine::Scene& scene, std::function<void()> quit) {
     SceneObject& button = Child(scene, canvas, "Button");
     button.Transform().SetAnchors({0.5f, 0.08f}, {0.5f, 0.08f});
     button.Transform().SetSizeDelta({440, 130});
-    constexpr Color kAmber{0.95f, 0.7f, 0.15f, 1};
-    constexpr Color kAmberPressed{0.76f, 0.56f, 0.12f, 1};
+    // Static: the lambdas below use them without capturing them.
+    static constexpr Color kAmber{0.95f, 0.7f, 0.15f, 1};
+    static constexpr Color kAmberPressed{0.76f, 0.56f, 0.12f, 1};
     engine::UiImage& face = AddImage(button, kAmber);
     auto& clickable = button.AddComponent<engine::Clickable>();
     clickable.OnDown.Subscribe(

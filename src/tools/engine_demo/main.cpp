@@ -88,12 +88,8 @@ bool SaveScreenshot(const DemoOptions& options, engine::backend::HeadlessPlatfor
 
 int Run(engine::IPlatform& platform, const DemoOptions& options,
         engine::backend::HeadlessPlatform* headless, engine::backend::SdlPlatform* window) {
-    // On the heap: in a browser Run never returns and this frame does not survive it.
-    auto owned = std::make_unique<engine::Engine>(platform);
-    engine::Engine& engine = *owned;
-    engine::Engine* running = owned.get();
-    demo::DemoTable& table =
-        demo::BuildDemoTable(engine.GetScene(), [running] { running->Quit(); });
+    engine::Engine engine(platform);
+    demo::DemoTable& table = demo::BuildDemoTable(engine.GetScene(), [&engine] { engine.Quit(); });
     if (headless != nullptr) {
         engine.RunFrame();  // lays the table out so the script can aim at the cards
         ScriptHeadlessRun(*headless, table);

@@ -2,7 +2,8 @@
 //
 // What differs from the desktop window:
 //   - the page drives the frames (requestAnimationFrame through emscripten_set_main_loop), so
-//     RunLoop hands the loop over and never returns;
+//     RunLoop hands the loop over and never returns (its callers' frames stay intact, their
+//     destructors never run);
 //   - the canvas follows the page: it is sized by CSS to the whole viewport and SDL gives it a
 //     backing store of CSS size x device pixel ratio, so drawing is at device pixels; the safe
 //     area comes from the page's env(safe-area-inset-*) values;
@@ -17,6 +18,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <emscripten/stack.h>
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +119,15 @@ std::optional<Key> MapKey(const SDL_Keysym& key) {
             return Key::Other;
     }
 }
+
+// Handing the loop to the page unwinds main by throwing through every caller of RunLoop; on
+// the way the exception-handling wrappers put the stack pointer back up, so the callers' frames
+// (the engine and the game may well live there) would be reused by the next call into the
+// program. Once main has returned to the page, the stack pointer is set below those frames for
+// good, so they stay as they were for as long as the page lives.
+EM_JS(void, WebKeepStackBelow, (uintptr_t stackPointer), {
+    addOnPostRun(function() { stackRestore(stackPointer); });
+});
 
 // The loop the page drives; one per page.
 std::function<bool()>& PageLoop() {
@@ -340,6 +351,7 @@ void SdlPlatform::WaitForNextFrame() {
 
 void SdlPlatform::RunLoop(const std::function<bool()>& frame) {
     PageLoop() = frame;
+    WebKeepStackBelow(emscripten_stack_get_current());
     // 0 frames per second: one frame per display refresh (requestAnimationFrame). With true
     // the call unwinds to the browser and never returns.
     emscripten_set_main_loop(PageFrame, 0, true);
