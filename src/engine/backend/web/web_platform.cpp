@@ -125,9 +125,8 @@ std::optional<Key> MapKey(const SDL_Keysym& key) {
 // (the engine and the game may well live there) would be reused by the next call into the
 // program. Once main has returned to the page, the stack pointer is set below those frames for
 // good, so they stay as they were for as long as the page lives.
-EM_JS(void, WebKeepStackBelow, (uintptr_t stackPointer), {
-    addOnPostRun(function() { stackRestore(stackPointer); });
-});
+EM_JS(void, WebKeepStackBelow, (uintptr_t stackPointer),
+      { addOnPostRun(function() { stackRestore(stackPointer); }); });
 
 // The loop the page drives; one per page.
 std::function<bool()>& PageLoop() {
@@ -135,11 +134,64 @@ std::function<bool()>& PageLoop() {
     return loop;
 }
 
+// A hidden page gets no more animation frames: a reload or a closed tab hides the page and
+// then unloads it. So when the page is hidden (or left: "pagehide", which a reload may send
+// without a visibility change) one frame runs at once, in which the game hears the pause and
+// saves, and the data folder is written back at the end of that frame.
+EM_JS(void, WebRunFrameWhenHidden, (), {
+    if (Module.spiderHideFrame)
+        return;
+    Module.spiderHideFrame = true;
+    document.addEventListener(
+        "visibilitychange", function() {
+            if (document.visibilityState == "hidden")
+                _spider_web_frame_now();
+        });
+    window.addEventListener(
+        "pagehide", function() { _spider_web_frame_now(); });
+    // Back from the browser's page cache: the game goes on.
+    window.addEventListener(
+        "pageshow", function(event) {
+            if (event.persisted)
+                _spider_web_page_shown();
+        });
+});
+
+// Set by the page's hide and show handlers, read by the next poll.
+bool& HiddenByPage() {
+    static bool hidden = false;
+    return hidden;
+}
+bool& ShownByPage() {
+    static bool shown = false;
+    return shown;
+}
+
+void PageFrame();
+
+}  // namespace
+}  // namespace engine::backend
+
+extern "C" EMSCRIPTEN_KEEPALIVE void spider_web_frame_now() {
+    if (!engine::backend::PageLoop() || engine::backend::HiddenByPage())
+        return;  // no game running, or it has heard of the hiding already
+    engine::backend::HiddenByPage() = true;
+    engine::backend::PageFrame();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void spider_web_page_shown() {
+    engine::backend::ShownByPage() = true;
+}
+
+namespace engine::backend {
+namespace {
+
 void PageFrame() {
     const double start = emscripten_get_now();
     const bool more = PageLoop()();
     WebRecordFrame(emscripten_get_now() - start, start);
     if (!more) {
+        PageLoop() = nullptr;
         emscripten_cancel_main_loop();
         Log::Info("Window: the game has quit");
     }
@@ -156,6 +208,8 @@ struct SdlPlatform::Impl {
     ScreenInfo screen;
     std::optional<SDL_FingerID> activeFinger;
     DrawList lastFrame;
+    bool writeBackAfterFrame = false;
+    bool pausedByPage = false;  // paused through the page's hide handler
 
     ScreenInfo Measure() const {
         ScreenInfo info;
@@ -211,6 +265,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
     impl.audio = SdlAudioDevice::Open(Audio::Mixer());
     WebInstallBackGesture();
     web::InstallDataFolderSync();
+    WebRunFrameWhenHidden();
     impl.screen = impl.Measure();
     impl.start = emscripten_get_now();
     return platform;
@@ -241,8 +296,9 @@ void SdlPlatform::Poll(PlatformEvents& events) {
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
             case SDL_QUIT:
-                // The page is being closed or reloaded: write back what is not stored yet.
-                web::SyncDataFolderNow();
+                // The page is being closed or reloaded: what the game saves on hearing it is
+                // written back at the end of this frame.
+                impl.writeBackAfterFrame = true;
                 events.quitRequested = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -302,7 +358,7 @@ void SdlPlatform::Poll(PlatformEvents& events) {
                         events.paused = true;
                         if (impl.audio)
                             impl.audio->SetPaused(true);
-                        web::SyncDataFolderNow();
+                        impl.writeBackAfterFrame = true;  // after the game saved on the pause
                         break;
                     case SDL_WINDOWEVENT_SHOWN:
                         events.paused = false;
@@ -323,6 +379,24 @@ void SdlPlatform::Poll(PlatformEvents& events) {
                 break;
         }
     }
+    // The page's own hide and show (see WebRunFrameWhenHidden) count like SDL's.
+    if (HiddenByPage() && !impl.pausedByPage) {
+        impl.pausedByPage = true;
+        events.paused = true;
+        if (impl.audio)
+            impl.audio->SetPaused(true);
+        impl.writeBackAfterFrame = true;
+    }
+    if (ShownByPage() || (events.paused && !*events.paused)) {
+        ShownByPage() = false;
+        HiddenByPage() = false;
+        if (impl.pausedByPage) {
+            impl.pausedByPage = false;
+            events.paused = false;
+            if (impl.audio)
+                impl.audio->SetPaused(false);
+        }
+    }
     for (int back = WebTakeBackGestures(); back > 0; --back) {
         events.keys.push_back(KeyEvent{Key::Back, true});
         events.keys.push_back(KeyEvent{Key::Back, false});
@@ -339,6 +413,10 @@ void SdlPlatform::Present(const DrawList& frame) {
     impl_->lastFrame = frame;
     impl_->drawer->Draw(frame);
     SDL_RenderPresent(impl_->renderer);
+    if (impl_->writeBackAfterFrame) {
+        impl_->writeBackAfterFrame = false;
+        web::SyncDataFolderNow();
+    }
 }
 
 double SdlPlatform::Now() const {
