@@ -18,9 +18,9 @@ for test in "$root"/web/test/*.mjs; do
     continue
   fi
   echo "-- $(basename "$test")"
-  node "$test" --site "$site" --shots "$shots" > "$shots.$(basename "$test" .mjs).log" 2>&1 \
-    || status=1
-  tail -1 "$shots.$(basename "$test" .mjs).log"
-  [ "$status" = 0 ] || cat "$shots.$(basename "$test" .mjs).log"
+  log="$root/build/web/test-$(basename "$test" .mjs).log"
+  node "$test" --site "$site" --shots "$shots" > "$log" 2>&1 || status=1
+  tail -1 "$log"
+  [ "$status" = 0 ] || cat "$log"
 done
 exit "$status"
