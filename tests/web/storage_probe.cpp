@@ -14,6 +14,7 @@
 #include "engine/data_folder.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "model/level_data.h"
 #include "persistence/local_persistent_service.h"
 
 namespace {
@@ -41,9 +42,37 @@ const char* SourceName(ZUserData::LoadSource source) {
     }
 }
 
+// Broken deal texts are refused with a reason and a sound one (one suit: values 0, 4, ... 48,
+// eight of each) is read, in the browser as on the desktop, without taking the page down.
+void CheckDeals() {
+    std::string sound = "{\"ListCard\":[";
+    for (int i = 0; i < Morvik::Spider::Data::LevelData::kCardCount; ++i)
+        sound += (i ? "," : "") + std::to_string(i % 13 * 4);
+    sound += "]}";
+    const std::string broken[] = {
+        sound.substr(0, sound.size() / 2),  // cut off
+        "{\"ListCard\": \"not a list\"}",   // wrong type
+        "{\"ListCard\":[1,2,3]}",           // too few cards
+        "\xff\xfe not even text",           // not JSON at all
+    };
+    int refused = 0;
+    for (const std::string& text : broken) {
+        std::string problem;
+        if (!Morvik::Spider::Data::ParseLevelData(text, &problem)) {
+            ++refused;
+            engine::Log::Warning("storage-probe: deal refused: " + problem);
+        }
+    }
+    const bool soundRead = Morvik::Spider::Data::ParseLevelData(sound).has_value();
+    engine::Log::Info("storage-probe: deals refused=" + std::to_string(refused) + "/" +
+                      std::to_string(std::size(broken)) +
+                      " sound=" + (soundRead ? "read" : "refused"));
+}
+
 }  // namespace
 
 int main() {
+    CheckDeals();
     engine::backend::web::InstallDataFolderSync();
     engine::InstallSettingsInDataFolder();
     const int runs = engine::Settings().GetInt("KEY_WEB_RUNS", 0) + 1;
@@ -55,8 +84,7 @@ int main() {
     store.Get().Counter += 1;
     if (!store.Save())
         engine::Log::Error("storage-probe: the record could not be saved");
-    engine::Log::Info("storage-probe: runs=" + std::to_string(runs) +
-                      " record=" + std::to_string(store.Get().Counter) +
-                      " source=" + SourceName(source));
+    engine::Log::Info("storage-probe: runs=" + std::to_string(runs) + " record=" +
+                      std::to_string(store.Get().Counter) + " source=" + SourceName(source));
     return 0;
 }

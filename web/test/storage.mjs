@@ -2,7 +2,8 @@
 // The player's storage in headless Chromium (tests/web/storage_probe.cpp): the settings store
 // (SQLite) and an enciphered record with its backup (OpenSSL) live in the data folder, which is
 // kept in IndexedDB. A reload sees the previous values; a damaged record is reported and restored
-// from its backup; a damaged settings file is reported and set aside; the page never aborts.
+// from its backup; a damaged settings file is reported and set aside; broken deal texts are
+// refused with a reason while a sound one is read; the page never aborts.
 //
 //   node web/test/storage.mjs [--site build/web/site]
 import path from 'node:path';
@@ -52,6 +53,8 @@ async function damage(file, text) {
 
 try {
   let s = await load('first visit');
+  const deals = await waitForLine(page, log, /storage-probe: deals refused=(\d+)\/(\d+) sound=(\w+)/);
+  check(deals[1] === deals[2] && deals[3] === 'read', `broken deals: ${deals[0]}`);
   check(s.runs === 1 && s.record === 1 && s.source === 'Fresh', `first visit: ${JSON.stringify(s)}`);
   s = await load('reload');
   check(s.runs === 2 && s.record === 2 && s.source === 'MainFile', `reload: ${JSON.stringify(s)}`);
