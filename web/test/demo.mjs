@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // The engine demo in headless Chromium, at a phone viewport (390x844, device scale 3, touch)
 // and at 1280x800: the page loads and draws at device pixels, a dragged card lands on another,
-// a scripted tap on the button deals the cards again, and nothing is logged as an error.
+// a scripted tap on the button deals the cards again, the canvas follows the phone when it is
+// turned, and nothing is logged as an error.
 //
 //   node web/test/demo.mjs [--site build/web/site] [--shots web/screenshots]
 // Exit status 0 when every check passed; figures are printed as JSON.
@@ -61,6 +62,21 @@ try {
         fs.mkdirSync(shots, { recursive: true });
         result.screenshot = path.join(shots, `demo-${name}.png`);
         await page.screenshot({ path: result.screenshot });
+      }
+      // Turning the phone: the canvas follows the page and the table is laid out again.
+      if (contextOptions.isMobile) {
+        from = log.lines.length;
+        const { width, height } = contextOptions.viewport;
+        await page.setViewportSize({ width: height, height: width });
+        const turned = await waitForLine(page, log,
+            /engine-demo: layout button=(\d+,\d+) card0=(\d+,\d+) card6=(\d+,\d+)/, { from });
+        const size = await page.evaluate(() => {
+          const c = document.getElementById('canvas');
+          return [c.width, c.height];
+        });
+        check(size[0] === height * dpr && size[1] === width * dpr,
+              `after turning, the canvas is ${size} instead of the page at device pixels`);
+        check(turned[1] !== dealt[1], 'the button stayed where it was after turning');
       }
     } catch (e) {
       log.errors.push(`check failed: ${e.message}`);
