@@ -30,3 +30,11 @@ if [ -d "$bench_dir" ]; then
   done
 fi
 echo "all tests passed"
+
+# --- web build: the page built with emscripten and checked in headless Chromium -------------
+# setup-web.sh keeps the slow part (SDL2, OpenSSL, SQLite and liblzma built for WebAssembly
+# from Debian's sources) in ~/.cache/spider-web, so only a fresh machine pays for it.
+echo "== web build and Chromium checks"
+bash scripts/build-web.sh
+bash web/test/run-all.sh
+echo "web checks passed"

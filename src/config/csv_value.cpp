@@ -3,9 +3,49 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace Morvik::Spider::Config {
 namespace {
+
+// Floating-point <charconv> where the standard library has it; the web build's libc++ has only
+// the integer half, so there the C functions stand in (the page always runs in the "C" locale).
+#if defined(__cpp_lib_to_chars)
+bool FloatFromChars(std::string_view text, float& value) {
+    auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+std::string FloatToText(float value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+#else
+bool FloatFromChars(std::string_view text, float& value) {
+    // from_chars refuses a leading '+', strtof would take it.
+    if (text.empty() || text.front() == '+')
+        return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    value = std::strtof(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size();
+}
+
+// The shortest text that reads back as the same float, as to_chars gives.
+std::string FloatToText(float value) {
+    char buffer[64];
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value)
+            break;
+    }
+    return buffer;
+}
+#endif
 
 std::string_view Trimmed(std::string_view text) {
     auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
@@ -59,11 +99,8 @@ std::optional<float> ParseFloat(std::string_view text) {
     if (!sawDigit)
         return std::nullopt;
     float value = 0;
-    auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    if (!FloatFromChars(text, value) || !std::isfinite(value))
         return std::nullopt;
-    }
     return value;
 }
 
@@ -78,13 +115,10 @@ CsvValue CsvValue::FromCell(const std::string& text) {
 std::string CsvValue::ToText() const {
     if (IsText())
         return AsText();
-    char buffer[64];
-    std::to_chars_result result{};
-    if (IsInt()) {
-        result = std::to_chars(buffer, buffer + sizeof buffer, AsInt());
-    } else {
-        result = std::to_chars(buffer, buffer + sizeof buffer, AsFloat());
-    }
+    if (!IsInt())
+        return FloatToText(AsFloat());
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, AsInt());
     return std::string(buffer, result.ptr);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "engine/log.h"
 
@@ -20,14 +21,30 @@ std::string FromEnvironment(const char* name) {
 }
 
 std::string WithoutTrailingSeparator(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     return path;
+}
+
+std::function<void()>& ChangeListener() {
+    static std::function<void()> listener;
+    return listener;
 }
 
 }  // namespace
 
+void DataFolder::NotifyChanged() {
+    if (const auto& listener = ChangeListener())
+        listener();
+}
+
+void DataFolder::SetChangeListener(std::function<void()> listener) {
+    ChangeListener() = std::move(listener);
+}
+
 std::string DataFolder::Resolve(const std::optional<std::string>& explicitPath) {
-    if (explicitPath && !explicitPath->empty()) return WithoutTrailingSeparator(*explicitPath);
+    if (explicitPath && !explicitPath->empty())
+        return WithoutTrailingSeparator(*explicitPath);
     if (std::string fromEnv = FromEnvironment("SPIDER_DATA_DIR"); !fromEnv.empty()) {
         return WithoutTrailingSeparator(fromEnv);
     }
@@ -35,7 +52,8 @@ std::string DataFolder::Resolve(const std::optional<std::string>& explicitPath) 
         return WithoutTrailingSeparator(xdg) + "/spider";
     }
     std::string home = FromEnvironment("HOME");
-    if (home.empty()) home = ".";
+    if (home.empty())
+        home = ".";
     return WithoutTrailingSeparator(home) + "/.local/share/spider";
 }
 
@@ -62,7 +80,8 @@ const std::string& DataFolder::Path() {
 
 void DataFolder::SetPath(const std::string& path) {
     CurrentPath() = path.empty() ? std::string() : WithoutTrailingSeparator(path);
-    if (!path.empty()) (void)EnsureExists(CurrentPath());
+    if (!path.empty())
+        (void)EnsureExists(CurrentPath());
 }
 
 }  // namespace engine

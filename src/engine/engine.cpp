@@ -91,11 +91,12 @@ void Engine::RunFrames(int count) {
 }
 
 void Engine::Run() {
-    while (!quit_) {
+    if (quit_)
+        return;
+    platform_.RunLoop([this] {
         RunFrame();
-        if (!quit_)
-            platform_.WaitForNextFrame();
-    }
+        return !quit_;
+    });
 }
 
 void Engine::BuildDrawList(DrawList& out) {

@@ -39,7 +39,8 @@ class Engine {
     // Runs `count` frames, each followed by the platform's wait (which is what advances the
     // headless platform's clock).
     void RunFrames(int count);
-    // Runs frames until the platform asks to quit or Quit is called.
+    // Runs frames until the platform asks to quit or Quit is called. In a browser this does not
+    // return (see IPlatform::RunLoop).
     void Run();
     void Quit() { quit_ = true; }
     [[nodiscard]] bool QuitRequested() const { return quit_; }

@@ -9,6 +9,7 @@
 //
 // Two implementations: the SDL2 window (engine/backend/sdl2) and the headless platform
 // (engine/backend/headless) with a fixed time step, scripted input and offscreen drawing.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ struct PlatformEvents {
 };
 
 class IPlatform {
-public:
+  public:
     virtual ~IPlatform() = default;
     [[nodiscard]] virtual ScreenInfo Screen() const = 0;
     // Appends what happened since the last call.
@@ -62,6 +63,14 @@ public:
     // Asks for another window size (desktop only; ignored elsewhere).
     virtual void RequestWindowSize(int /*width*/, int /*height*/) {}
     virtual void SetFullScreen(bool /*on*/) {}
+    // Runs frames until `frame` returns false, waiting for each next one. In a browser the page
+    // drives the frames: the loop is handed to it and this call does not return. The callers'
+    // objects stay valid (on the stack too) for as long as the page lives; their destructors
+    // never run, so nothing may wait for them to save.
+    virtual void RunLoop(const std::function<bool()>& frame) {
+        while (frame())
+            WaitForNextFrame();
+    }
 };
 
 }  // namespace engine

@@ -181,6 +181,7 @@ void SqliteSettingsStore::Store(const std::string& key, const Value& value) {
         Log::Error("Settings store: cannot write " + key + ": " + sqlite3_errmsg(db_));
     }
     sqlite3_finalize(statement);
+    DataFolder::NotifyChanged();
 }
 
 void SqliteSettingsStore::Erase(const std::string& key) {
@@ -195,10 +196,11 @@ void SqliteSettingsStore::Erase(const std::string& key) {
         Log::Error("Settings store: cannot delete " + key + ": " + sqlite3_errmsg(db_));
     }
     sqlite3_finalize(statement);
+    DataFolder::NotifyChanged();
 }
 
 void SqliteSettingsStore::EraseAll() {
-    if (db_ != nullptr) Exec(db_, "DELETE FROM settings;");
+    if (db_ != nullptr && Exec(db_, "DELETE FROM settings;")) DataFolder::NotifyChanged();
 }
 
 void SqliteSettingsStore::Close() {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/data_folder.h"
 #include "engine/log.h"
 
 namespace ZUserData {
@@ -172,6 +173,7 @@ bool RecordFile::WriteAtomically(const std::string& path, const std::string& tex
     }
     SyncFolder(FolderOf(path));
     Step("replaced");
+    engine::DataFolder::NotifyChanged();
     return true;
 }
 

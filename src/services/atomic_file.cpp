@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/data_folder.h"
 #include "engine/log.h"
 
 namespace Morvik::Spider::Services {
@@ -41,8 +42,10 @@ bool AtomicFile::Write(const std::string& path, const std::string& content) {
     bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
     int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0)
+    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) {
+        engine::DataFolder::NotifyChanged();
         return true;
+    }
     if (ok)
         savedErrno = errno;
     ::unlink(temporary.c_str());

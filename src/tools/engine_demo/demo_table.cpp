@@ -8,6 +8,7 @@
 #include "engine/canvas.h"
 #include "engine/graphics.h"
 #include "engine/layout.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/tween.h"
@@ -149,8 +150,9 @@ DemoTable& BuildDemoTable(engine::Scene& scene, std::function<void()> quit) {
     SceneObject& button = Child(scene, canvas, "Button");
     button.Transform().SetAnchors({0.5f, 0.08f}, {0.5f, 0.08f});
     button.Transform().SetSizeDelta({440, 130});
-    constexpr Color kAmber{0.95f, 0.7f, 0.15f, 1};
-    constexpr Color kAmberPressed{0.76f, 0.56f, 0.12f, 1};
+    // Static: the lambdas below use them without capturing them.
+    static constexpr Color kAmber{0.95f, 0.7f, 0.15f, 1};
+    static constexpr Color kAmberPressed{0.76f, 0.56f, 0.12f, 1};
     engine::UiImage& face = AddImage(button, kAmber);
     auto& clickable = button.AddComponent<engine::Clickable>();
     clickable.OnDown.Subscribe(
@@ -178,6 +180,24 @@ void DemoTable::OnFrame() {
     if (GetScene().GetInput().BackPressed() && quit_)
         quit_();
     FitCells();
+    // Settled for two frames in a row: tweens started this frame only begin moving in the next.
+    settledFrames_ = IsSettled() ? settledFrames_ + 1 : 0;
+    if (!layoutLogged_ && settledFrames_ >= 2) {
+        layoutLogged_ = true;
+        LogLayout();
+    }
+}
+
+// Scripted drivers (the browser test) read where to aim from this line; it is written once the
+// table has settled after each change of size and after each deal.
+void DemoTable::LogLayout() const {
+    auto at = [this](const SceneObject& object) {
+        const Vec2 centre = ScreenCentre(object);
+        return std::to_string(static_cast<int>(std::lround(centre.x))) + "," +
+               std::to_string(static_cast<int>(std::lround(centre.y)));
+    };
+    engine::Log::Info("engine-demo: layout button=" + at(*button_) +
+                      " card0=" + at(Card(0).Object()) + " card6=" + at(Card(6).Object()));
 }
 
 // Cards are 5:7 and as large as the viewport allows: four rows of five on a tall viewport, two
@@ -187,6 +207,7 @@ void DemoTable::FitCells() {
     if (size == fittedFor_)
         return;
     fittedFor_ = size;
+    layoutLogged_ = false;
     const bool wide = size.x > size.y * 1.5f;
     const int columns = wide ? 2 * kColumns : kColumns;
     const int rows = kCardsPerPage / columns;
@@ -225,6 +246,8 @@ const std::string& DemoTable::Status() const {
 }
 
 void DemoTable::SetStatus(const std::string& text) {
+    if (text != status_->GetText())
+        engine::Log::Info("engine-demo: " + text);
     status_->SetText(text);
 }
 
@@ -278,6 +301,8 @@ void DemoTable::GlideHome(DemoCard& card) {
 
 void DemoTable::Deal() {
     ++deals_;
+    layoutLogged_ = false;  // the cards are in new places once they have glided there
+    settledFrames_ = 0;
     // A fixed permutation per deal, so runs repeat: slot = (i * 11 + 7 * deals) mod count.
     const int count = CardCount();
     for (int i = 0; i < count; ++i) {

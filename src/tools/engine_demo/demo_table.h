@@ -62,6 +62,7 @@ class DemoTable : public engine::Component {
     void SetStatus(const std::string& text);
     void PageSettled(int page);
     void FitCells();
+    void LogLayout() const;
     // Puts a card back into its page slot and glides it there from where it is now.
     void GlideHome(DemoCard& card);
 
@@ -80,6 +81,8 @@ class DemoTable : public engine::Component {
     std::vector<int> slots_;  // slot of each card: page * kCardsPerPage + index in the page
     engine::Vec2 fittedFor_{-1, -1};
     int deals_ = 0;
+    bool layoutLogged_ = false;
+    int settledFrames_ = 0;
 };
 
 // Builds the demo in `scene` (its screen must already have its size). `quit` is called on Back.

@@ -287,6 +287,11 @@ void SdlPlatform::WaitForNextFrame() {
     }
 }
 
+void SdlPlatform::RunLoop(const std::function<bool()>& frame) {
+    while (frame())
+        WaitForNextFrame();
+}
+
 void SdlPlatform::RequestWindowSize(int width, int height) {
     if (width <= 0 || height <= 0)
         return;

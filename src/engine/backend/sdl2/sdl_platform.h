@@ -7,6 +7,7 @@
 // O -> ToggleOrientation, F11 -> FullScreen. The window acts on the last two itself (it swaps
 // its width and height, or switches full screen) and still reports them so the game can follow.
 // Mouse and touch are the one pointer, in drawable pixels (high-DPI aware).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,8 @@ class SdlPlatform final : public IPlatform {
     void WaitForNextFrame() override;
     void RequestWindowSize(int width, int height) override;
     void SetFullScreen(bool on) override;
+    // In a browser the page drives the frames and this does not return (see IPlatform).
+    void RunLoop(const std::function<bool()>& frame) override;
 
     // Swaps the window between its portrait and landscape shapes.
     void ToggleOrientation();
