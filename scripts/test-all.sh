@@ -29,7 +29,6 @@ if [ -d "$bench_dir" ]; then
     "$bench" --benchmark_min_time=0.01 >/dev/null
   done
 fi
-echo "all tests passed"
 
 # --- web build: the page built with emscripten and checked in headless Chromium -------------
 # setup-web.sh keeps the slow part (SDL2, OpenSSL, SQLite and liblzma built for WebAssembly
@@ -38,3 +37,4 @@ echo "== web build and Chromium checks"
 bash scripts/build-web.sh
 bash web/test/run-all.sh
 echo "web checks passed"
+echo "all tests passed"
