@@ -27,15 +27,19 @@ function(spider_executable name)
   target_link_libraries(${name} PRIVATE spider_options ${ARG_DEPENDS})
 endfunction()
 
-# spider_test(NAME SOURCES ... DEPENDS ...): a GoogleTest binary registered with CTest.
-# Tests run with their working directory in the build tree and a private data folder.
+# spider_test(NAME SOURCES ... DEPENDS ... [LABELS ...]): a GoogleTest binary registered with
+# CTest. The label "heavy" marks long searches that the sanitizer run leaves out (they run in
+# the normal build, where they take seconds instead of minutes).
 function(spider_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE spider_options ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "SPIDER_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content")
+  set(test_properties ENVIRONMENT "SPIDER_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content")
+  if(ARG_LABELS)
+    list(APPEND test_properties LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${test_properties})
 endfunction()
 
 # spider_benchmark(NAME SOURCES ... DEPENDS ...): a Google Benchmark binary under bench/.

@@ -13,7 +13,11 @@ for kind in release asan; do
   echo "== tests ($kind)"
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  ctest --test-dir "build/$kind" --output-on-failure -j "$(nproc)" --timeout 600
+  exclude=()
+  if [ "$kind" = asan ]; then
+    exclude=(-LE heavy)
+  fi
+  ctest --test-dir "build/$kind" --output-on-failure -j "$(nproc)" --timeout 600 "${exclude[@]}"
 done
 
 echo "== benchmark smoke run"

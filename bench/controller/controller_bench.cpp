@@ -1,5 +1,5 @@
 // The hint request and the five move searches on a full mid-game board: a four-suit deal after
-// two stock deals and a seeded run of legal moves, so every pile holds face-up runs.
+// three stock deals and a seeded run of legal moves, with moves still to find.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -33,8 +33,8 @@ struct MidGame {
         MVC::GameController::Instance().RequestLoadNewDeal();
         (void)scheduler->RunUntilIdle();
         std::mt19937 random(7);
-        for (int step = 0; step < 120; ++step) {
-            if (step == 10 || step == 40)
+        for (int step = 0; step < 60; ++step) {
+            if (step == 0 || step == 20 || step == 40)
                 view->TapStock();
             const Data::DeckData& deck = MVC::GameModel::Instance().DeckData;
             std::vector<std::pair<int, int>> moves;
@@ -56,6 +56,11 @@ struct MidGame {
             }
             (void)scheduler->RunUntilIdle();
         }
+        // A board the hint has work on: deal again while no move is left.
+        while (MVC::HintFinder::FindCardWithDifferentTypeCard(MVC::GameModel::Instance().DeckData)
+                   .empty() &&
+               view->TapStock())
+            (void)scheduler->RunUntilIdle();
     }
 };
 
@@ -78,6 +83,14 @@ void BM_RequestHint(benchmark::State& state) {
         game.view->ClearRecords();
         state.ResumeTiming();
     }
+    // What the board looks like, so the figure can be read.
+    const Data::DeckData& deck = MVC::GameModel::Instance().DeckData;
+    int faceUp = 0;
+    for (const Data::PileData& pile : deck.ListPile)
+        faceUp += pile.GetTotalCardOpen();
+    state.counters["face_up"] = faceUp;
+    state.counters["in_piles"] = deck.GetTotalCardOnPile();
+    state.counters["hints"] = static_cast<double>(MVC::GameModel::Instance().ListHintData.size());
 }
 BENCHMARK(BM_RequestHint);
 

@@ -44,9 +44,12 @@ void LoadAssetBundles::LoadBgAsset(int index) {
     if (firstRequestTime_ < 0)
         firstRequestTime_ = engine::Time::SinceStart();
     lastIndexBg = index;
-    if (bgLoad_.IsRunning())
+    if (bgUnderWay_)
         return;
-    bgLoad_ = StartSequence(IBackground(index));
+    // The flag, not the sequence handle, marks the load: a background found in memory ends
+    // inside StartSequence, and may already have started the next one.
+    bgUnderWay_ = true;
+    StartSequence(IBackground(index));
 }
 
 engine::Sequence LoadAssetBundles::IBackground(int index) {
@@ -99,7 +102,7 @@ engine::Sequence LoadAssetBundles::IBackground(int index) {
             updateCurrentProcess();
         }
     }
-    bgLoad_ = {};
+    bgUnderWay_ = false;
     if (lastIndexBg != index)
         LoadBgAsset(lastIndexBg);
 }
@@ -107,9 +110,10 @@ engine::Sequence LoadAssetBundles::IBackground(int index) {
 void LoadAssetBundles::LoadCFAsset(int index) {
     if (firstRequestTime_ < 0)
         firstRequestTime_ = engine::Time::SinceStart();
-    if (atlasLoad_.IsRunning())
+    if (atlasUnderWay_)
         return;
-    atlasLoad_ = StartSequence(IAtlas(index));
+    atlasUnderWay_ = true;
+    StartSequence(IAtlas(index));
 }
 
 engine::Sequence LoadAssetBundles::IAtlas(int index) {
@@ -163,7 +167,7 @@ engine::Sequence LoadAssetBundles::IAtlas(int index) {
             updateCurrentProcess();
         }
     }
-    atlasLoad_ = {};
+    atlasUnderWay_ = false;
     if (lastIndexCf != index)
         LoadCFAsset(lastIndexCf);
 }
@@ -257,6 +261,12 @@ void LoadAssetBundles::AnswerWaitingWithNothing() {
     loadCFAction.clear();
     for (const auto& request : waiting)
         request.onComplete(std::nullopt);
+}
+
+void LoadAssetBundles::OnDisabled() {
+    // Disabling stops the load sequences; the next request starts afresh.
+    bgUnderWay_ = false;
+    atlasUnderWay_ = false;
 }
 
 void LoadAssetBundles::OnFrame() {

@@ -76,13 +76,14 @@ class LoadAssetBundles : public engine::Component {
     void DoneLoadCardFace(int id, const NamedSpriteAtlas& spriteAtlas);
     void updateCurrentProcess();
 
-    [[nodiscard]] bool BgLoadUnderWay() const { return bgLoad_.IsRunning(); }
-    [[nodiscard]] bool AtlasLoadUnderWay() const { return atlasLoad_.IsRunning(); }
+    [[nodiscard]] bool BgLoadUnderWay() const { return bgUnderWay_; }
+    [[nodiscard]] bool AtlasLoadUnderWay() const { return atlasUnderWay_; }
     // Bundle loads started so far (backgrounds and atlases), for tests and the developer panel.
     [[nodiscard]] int BundleLoads() const { return bundleLoads_; }
 
   protected:
     void OnFrame() override;
+    void OnDisabled() override;
 
   private:
     engine::Sequence IBackground(int index);
@@ -95,8 +96,8 @@ class LoadAssetBundles : public engine::Component {
     void CountFinalFailure();
     void AnswerWaitingWithNothing();
 
-    engine::SequenceHandle bgLoad_;
-    engine::SequenceHandle atlasLoad_;
+    bool bgUnderWay_ = false;
+    bool atlasUnderWay_ = false;
     int bundleLoads_ = 0;
     int finalFailures_ = 0;
     double firstRequestTime_ = -1;

@@ -178,8 +178,18 @@ void R2_AssetBundle::OnUpdate() {
 }
 
 void R2_AssetBundle::Use(std::vector<std::uint8_t> bytes, bool fromCache) {
-    BundleCodec::Crypt(bytes, bundleName);
+    if (Scrambled())
+        BundleCodec::Crypt(bytes, bundleName);
     const Hash128 actual = Hash128::Of(bytes);
+    if (actual != hash_ && fromCache && step_ == Step::ReadCache) {
+        // A damaged cache file is not the bundle's fault: drop it and fetch the bundle again.
+        engine::Log::Warning("Bundle cache of <" + bundleName +
+                             "> is damaged, fetching again: " + bundleCacheFileName);
+        std::error_code ec;
+        std::filesystem::remove(bundleCacheFileName, ec);
+        StartFetch();
+        return;
+    }
     if (actual != hash_) {
         if (fromCache) {
             std::error_code ec;

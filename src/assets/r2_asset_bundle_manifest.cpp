@@ -194,7 +194,8 @@ void R2_AssetBundleManifest::WithBytes(std::vector<std::uint8_t> bytes, const st
         UseBuiltIn("manifestBA should not be null!");
         return;
     }
-    BundleCodec::Crypt(bytes, Name());
+    if (R2_AssetBundle::Scrambled())
+        BundleCodec::Crypt(bytes, Name());
     std::string why;
     auto bundle = BundleFile::Parse(bytes, why);
     if (!bundle) {
@@ -288,6 +289,9 @@ std::shared_ptr<R2_AssetBundle> R2_AssetBundleManifest::GetBundle(const std::str
 
 void R2_AssetBundleManifest::CleanOldCacheFiles() const {
     namespace fs = std::filesystem;
+    // The manifest's own cache path makes the cache folder when it is missing, so the warning
+    // below means the folder cannot be made.
+    const std::string own = CachePath();
     const std::string folder = engine::DataFolder::Path() + "/" + R2_AssetBundle::kCacheFolderName;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
@@ -296,7 +300,6 @@ void R2_AssetBundleManifest::CleanOldCacheFiles() const {
         return;
     }
     const std::string extension = R2_AssetBundle::CacheExtension();
-    const std::string own = CachePath();
     std::set<std::string> stale;
     for (const auto& file : fs::directory_iterator(folder, ec)) {
         if (!file.is_regular_file(ec))

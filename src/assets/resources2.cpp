@@ -1,6 +1,7 @@
 #include "assets/resources2.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "assets/bundle_codec.h"
 #include "assets/r2_asset_bundle_manifest.h"
@@ -66,11 +67,13 @@ R2_DecompressResult Resources2::DeCompress(const std::string& source, const std:
     if (decompressFrame_ == frame)
         return R2_DecompressResult::Busy;
     decompressFrame_ = frame;
-    const double started = engine::Time::SinceStart();
+    const auto started = std::chrono::steady_clock::now();
     const bool ok = BundleCodec::DeCompress(source, output, error, maxOutput);
-    if (LOG_ENABLE)
-        engine::Log::Info(std::to_string((engine::Time::SinceStart() - started) * 1000) +
-                          " Decompress : " + source);
+    if (LOG_ENABLE) {
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - started;
+        engine::Log::Info(std::to_string(took.count()) + " Decompress : " + source);
+    }
     return ok ? R2_DecompressResult::Done : R2_DecompressResult::Failed;
 }
 
@@ -186,9 +189,15 @@ void Resources2::RefreshQueue() {
         }
     }
     if (moved) {
-        std::stable_sort(queue_.begin(), queue_.end(), [](const auto& a, const auto& b) {
-            return a->EffectivePriority() < b->EffectivePriority();
-        });
+        // Each request's effective priority is taken once: the cached bonus looks at the disk.
+        std::vector<std::pair<int, std::shared_ptr<R2_Asset>>> keyed;
+        keyed.reserve(queue_.size());
+        for (auto& request : queue_)
+            keyed.emplace_back(request->EffectivePriority(), std::move(request));
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            queue_[i] = std::move(keyed[i].second);
     }
     for (std::size_t i = queue_.size(); i-- > 0;) {
         auto request = queue_[i];

@@ -352,8 +352,12 @@ void GameController::RequestClickOnStockCard(
         pile.AddCard(card);
         dealt.push_back(card);
     }
+    // A full deal is recorded with OldPile 0. A short last deal (a stock that was not a whole
+    // number of rounds) records how many piles it reached, so its undo takes back only those.
+    const int reached = static_cast<int>(dealt.size());
+    const int oldPile = reached < model.GetTotalPile() ? reached : 0;
     model.gameState.moveHistory.push_back(
-        {Data::StepUserMove::kDealFromStock, 0, false, Data::CardStatus::Open});
+        {Data::StepUserMove::kDealFromStock, oldPile, false, Data::CardStatus::Open});
     RequestUpdateStepMove();
     if (onCompleted)
         onCompleted(dealt);

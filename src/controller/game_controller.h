@@ -219,10 +219,12 @@ class GameController {
     void RequestHidePopupDailyChallenge();
     void RequestShowPopupAvatar();
     void RequestHidePopupAvatar() {}
-    // The store page to open; the platform layer installs the opener.
+    // Opens the application's store page (content/config/store_page.json, "StoreLink") through
+    // OpenUrl, which the platform layer installs.
     void GoToStore();
     std::function<void(const std::string&)> OpenUrl;
-    std::string StoreLink = "https://example.invalid/spider";
+    // The link GoToStore opens; read from the content on first use when empty.
+    std::string StoreLink;
 
     // ---- Daily challenges ----
     void RequestInitDataDailyChallenge();
@@ -252,7 +254,7 @@ class GameController {
     void SendGameplayStart(bool withWinrate);
     void SelectRandomDeal();
     void UndoPack(const Data::StepUserMove& step);
-    void UndoDeal();
+    void UndoDeal(int reachedPiles);
     [[nodiscard]] bool IsPlayableDay(const Utils::DateTime& day) const;
     [[nodiscard]] bool IsYearRecordSound(const Data::DataChallengeYear& year) const;
 

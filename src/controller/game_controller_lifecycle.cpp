@@ -5,10 +5,13 @@
 #include "config/config_manager.h"
 #include "controller/game_controller.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "services/tracking_log.h"
 
 namespace Morvik::Spider::MVC {
 namespace {
+
+constexpr const char* kStorePageFile = "config/store_page";
 
 // Rounds down to a multiple of `step` (the analytics buckets).
 std::string Bucket(double value, int step) {
@@ -267,6 +270,18 @@ void GameController::RequestShowPopupAvatar() {
 }
 
 void GameController::GoToStore() {
+    if (StoreLink.empty()) {
+        const std::optional<std::string> text = engine::Resources::LoadText(kStorePageFile);
+        const Data::Json json =
+            text ? Data::Json::parse(*text, nullptr, false) : Data::Json(nullptr);
+        if (json.is_object() && json.contains("StoreLink") && json["StoreLink"].is_string())
+            StoreLink = json["StoreLink"].get<std::string>();
+        if (StoreLink.empty()) {
+            engine::Log::Warning(std::string("GameController: ") + kStorePageFile +
+                                 " has no \"StoreLink\" text; the store is not opened");
+            return;
+        }
+    }
     if (OpenUrl)
         OpenUrl(StoreLink);
     else

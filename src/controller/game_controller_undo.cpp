@@ -50,15 +50,17 @@ void GameController::RequestUndo() {
         Presentation().MoveToPileWithNoCondition(step.IdCard, step);
         return;
     }
-    UndoDeal();
+    UndoDeal(step.OldPile);
 }
 
 void GameController::UndoPack(const Data::StepUserMove& step) {
     GameModel& model = Model();
     engine::Log::Info("vo day ma");
     Data::PileData* pile = model.GetPileDataOnDeck(step.OldPile);
-    Data::Foundation* foundation = model.GetFoundationHavePack();
-    if (!pile || !foundation || foundation->ListCard.size() != 13) {
+    // The foundation holding the step's King: normally the highest filled one, but a saved
+    // board may have gaps, and taking another run back would put the wrong cards on the pile.
+    std::vector<Data::CardRef>* run = model.DeckData.GetListCardPackInFoundation(step.IdCard);
+    if (!pile || !run || run->size() != 13 || run->back()->ID != step.IdCard) {
         // Only a damaged history can get here; the board stays as it is and play goes on.
         engine::Log::Error("GameController: the run step of pile " + std::to_string(step.OldPile) +
                            " has no run to bring back");
@@ -72,9 +74,9 @@ void GameController::UndoPack(const Data::StepUserMove& step) {
         exposed->ChangeStatusCard(step.ParentStatus);
     const int anchor = exposed ? exposed->ID : -1;
     int kingId = -1;
-    while (!foundation->ListCard.empty()) {
-        const Data::CardRef card = foundation->ListCard.back();
-        foundation->ListCard.pop_back();
+    while (!run->empty()) {
+        const Data::CardRef card = run->back();
+        run->pop_back();
         if (kingId < 0)
             kingId = card->ID;
         card->SetInPile();
@@ -90,7 +92,7 @@ void GameController::UndoPack(const Data::StepUserMove& step) {
     });
 }
 
-void GameController::UndoDeal() {
+void GameController::UndoDeal(int reachedPiles) {
     GameModel& model = Model();
     engine::Log::Info("back to stock");
     model.IncreaseTotalCardStock();
@@ -100,7 +102,12 @@ void GameController::UndoDeal() {
         int pileId;
     };
     std::vector<Returned> returned;
-    for (auto it = piles.rbegin(); it != piles.rend(); ++it) {
+    // OldPile 0: a full deal, one card on every pile; otherwise the number of piles it reached.
+    const int reached = reachedPiles > 0 && reachedPiles < static_cast<int>(piles.size())
+                            ? reachedPiles
+                            : static_cast<int>(piles.size());
+    for (auto it = piles.rbegin() + (static_cast<int>(piles.size()) - reached); it != piles.rend();
+         ++it) {
         if (it->IsEmpty())
             continue;
         const Data::CardRef card = it->GetLastCardRealTime();

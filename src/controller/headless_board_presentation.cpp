@@ -108,7 +108,7 @@ void HeadlessBoardPresentation::FinishMove(int cardId) {
     controller.RecheckToOpenLastCardInPile(card->LastPileStay, true);
     inputDisabled = true;
     controller.RequestCheckPackCard(card->CurrentPileStay,
-                                    [&controller] { controller.SetCanUseItem(true); });
+                                    [] { Controller().SetCanUseItem(true); });
 }
 
 bool HeadlessBoardPresentation::IsBoardIdle() const {
@@ -158,8 +158,9 @@ bool HeadlessBoardPresentation::TapStock() {
         return false;
     gameStarted_ = true;
     bool dealt = false;
+    // Scheduled work looks the controller up when it runs: a test may have replaced it.
     controller.RequestClickOnStockCard(
-        [this, &dealt, &controller](std::vector<Data::CardRef> cards) {
+        [this, &dealt](std::vector<Data::CardRef> cards) {
             dealt = true;
             --stockViews;
             PlaySound(TypeSound::card_to_Stockpile);
@@ -167,16 +168,14 @@ bool HeadlessBoardPresentation::TapStock() {
             const double glide = Settings().SpeedStockCardMove;
             for (std::size_t i = 0; i < cards.size(); ++i) {
                 const int pile = cards[i]->CurrentPileStay;
-                scheduler_.Schedule(gap * static_cast<double>(i) + glide, [&controller, pile] {
-                    controller.RequestCheckPackCard(pile, nullptr);
-                });
+                scheduler_.Schedule(gap * static_cast<double>(i) + glide,
+                                    [pile] { Controller().RequestCheckPackCard(pile, nullptr); });
             }
             // After the last card has landed (and checked its pile) the buttons unlock.
-            scheduler_.Schedule(gap * static_cast<double>(cards.size()) + glide,
-                                [this, &controller] {
-                                    controller.SetCanUseItem(true);
-                                    inputDisabled = false;
-                                });
+            scheduler_.Schedule(gap * static_cast<double>(cards.size()) + glide, [this] {
+                Controller().SetCanUseItem(true);
+                inputDisabled = false;
+            });
         },
         nullptr, GameModel::Instance().IsUnrestrictedDeal());
     return dealt;

@@ -11,14 +11,18 @@ void Animator::AddState(const std::string& parameter, int value, Clip clip) {
 
 void Animator::SetInteger(const std::string& parameter, int value) {
     auto current = values_.find(parameter);
-    if (current != values_.end() && current->second == value) return;
+    if (current != values_.end() && current->second == value)
+        return;
     values_[parameter] = value;
     running_.Kill();
     auto states = states_.find(parameter);
-    if (states == states_.end()) return;
+    if (states == states_.end())
+        return;
     auto clip = states->second.find(value);
-    if (clip == states->second.end() || !clip->second) return;
-    if (!IsActiveAndEnabled()) return;
+    if (clip == states->second.end() || !clip->second)
+        return;
+    if (!IsActiveAndEnabled())
+        return;
     running_ = clip->second(Object()).SetTarget(Object()).Start();
 }
 
@@ -35,7 +39,8 @@ bool ClipPlayer::Play(const std::string& name) {
     }
     running_.Kill();
     playing_ = name;
-    if (!IsActiveAndEnabled()) return false;
+    if (!IsActiveAndEnabled())
+        return false;
     running_ = it->second(Object()).SetTarget(Object()).Start();
     return true;
 }

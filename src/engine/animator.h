@@ -19,24 +19,24 @@ namespace engine {
 using Clip = std::function<Tween(SceneObject& object)>;
 
 class Animator : public Component {
-public:
+  public:
     // The clip to play while `parameter` holds `value`.
     void AddState(const std::string& parameter, int value, Clip clip);
     void SetInteger(const std::string& parameter, int value);
     [[nodiscard]] int GetInteger(const std::string& parameter) const;
     [[nodiscard]] bool IsPlaying() const { return running_.IsActive(); }
 
-protected:
+  protected:
     void OnDisabled() override { running_.Kill(); }
 
-private:
+  private:
     std::map<std::string, std::map<int, Clip>> states_;
     std::map<std::string, int> values_;
     TweenHandle running_;
 };
 
 class ClipPlayer : public Component {
-public:
+  public:
     void AddClip(const std::string& name, Clip clip) { clips_[name] = std::move(clip); }
     // False (logged) for an unknown clip; a clip already playing restarts.
     bool Play(const std::string& name);
@@ -46,10 +46,10 @@ public:
         return running_.IsActive() && playing_ == name;
     }
 
-protected:
+  protected:
     void OnDisabled() override { running_.Kill(); }
 
-private:
+  private:
     std::map<std::string, Clip> clips_;
     std::string playing_;
     TweenHandle running_;

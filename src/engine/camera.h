@@ -8,7 +8,7 @@
 namespace engine {
 
 class Camera {
-public:
+  public:
     explicit Camera(const Screen& screen) : screen_(screen) {}
 
     [[nodiscard]] float PixelsPerUnit() const { return pixelsPerUnit_; }
@@ -18,8 +18,10 @@ public:
     void SetCenter(Vec2 center) { center_ = center; }
     // Short side over long side, at most 1.
     [[nodiscard]] float Aspect() const {
-        const float w = static_cast<float>(screen_.Width()), h = static_cast<float>(screen_.Height());
-        if (w <= 0 || h <= 0) return 1;
+        const float w = static_cast<float>(screen_.Width()),
+                    h = static_cast<float>(screen_.Height());
+        if (w <= 0 || h <= 0)
+            return 1;
         return w < h ? w / h : h / w;
     }
 
@@ -36,7 +38,7 @@ public:
         return {WorldToScreenMatrix().Inverse().Apply(screen), 0};
     }
 
-private:
+  private:
     const Screen& screen_;
     float pixelsPerUnit_ = 1;
     Vec2 center_{0, 0};

@@ -17,22 +17,22 @@ class Screen;
 class Camera;
 
 class Canvas : public Component {
-public:
+  public:
     [[nodiscard]] int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
 
-protected:
+  protected:
     void OnCreated() override;
     void OnDestroyed() override;
 
-private:
+  private:
     int sortingOrder_ = 0;
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class CanvasScaler : public Component {
-public:
+  public:
     [[nodiscard]] ScaleMode Mode() const { return mode_; }
     void SetMode(ScaleMode mode) { mode_ = mode; }
     [[nodiscard]] Vec2 ReferenceResolution() const { return reference_; }
@@ -46,7 +46,7 @@ public:
     // Sizes and scales the canvas object for the screen.
     void Apply(const Screen& screen, const Camera& camera);
 
-private:
+  private:
     ScaleMode mode_ = ScaleMode::ScaleWithScreenSize;
     Vec2 reference_{1080, 1920};
     float match_ = 0;

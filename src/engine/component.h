@@ -24,7 +24,7 @@ class Sequence;
 class SequenceHandle;
 
 class Component {
-public:
+  public:
     Component();
     virtual ~Component();
     Component(const Component&) = delete;
@@ -50,7 +50,7 @@ public:
     void StopSequence(const SequenceHandle& handle);
     void StopAllSequences();
 
-protected:
+  protected:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}
@@ -61,16 +61,16 @@ protected:
     virtual void OnQuit() {}
     virtual void OnDestroyed() {}
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
 
     SceneObject* object_ = nullptr;
     std::shared_ptr<detail::Life> life_;
     bool enabled_ = true;
-    bool created_ = false;     // OnCreated ran
-    bool live_ = false;        // OnEnabled ran and OnDisabled has not yet
-    bool started_ = false;     // OnFirstFrame ran
+    bool created_ = false;  // OnCreated ran
+    bool live_ = false;     // OnEnabled ran and OnDisabled has not yet
+    bool started_ = false;  // OnFirstFrame ran
     bool startQueued_ = false;
 };
 

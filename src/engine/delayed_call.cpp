@@ -37,9 +37,9 @@ DelayedCalls::Id DelayedCalls::DelayAction(double seconds, std::function<void()>
 }
 
 void DelayedCalls::Cancel(Id id) {
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
-                                [id](const Pending& p) { return p.id == id; }),
-                 calls_.end());
+    calls_.erase(
+        std::remove_if(calls_.begin(), calls_.end(), [id](const Pending& p) { return p.id == id; }),
+        calls_.end());
 }
 
 void DelayedCalls::CancelGroup(int group) {
@@ -48,7 +48,9 @@ void DelayedCalls::CancelGroup(int group) {
                  calls_.end());
 }
 
-void DelayedCalls::CancelAll() { calls_.clear(); }
+void DelayedCalls::CancelAll() {
+    calls_.clear();
+}
 
 bool DelayedCalls::IsPending(Id id) const {
     return std::any_of(calls_.begin(), calls_.end(), [id](const Pending& p) { return p.id == id; });
@@ -60,8 +62,10 @@ void DelayedCalls::Update() {
     const double now = Time::SinceStart();
     std::vector<Id> ready;
     for (Pending& p : calls_) {
-        if (p.addedDuringUpdate) continue;
-        if (frame <= p.afterFrame) continue;
+        if (p.addedDuringUpdate)
+            continue;
+        if (frame <= p.afterFrame)
+            continue;
         if (p.waitFrameFirst) {
             // The frame has passed; the seconds count from here.
             p.waitFrameFirst = false;
@@ -72,17 +76,21 @@ void DelayedCalls::Update() {
             }
             p.due = now;
         }
-        if (now + kTimeEpsilon >= p.due) ready.push_back(p.id);
+        if (now + kTimeEpsilon >= p.due)
+            ready.push_back(p.id);
     }
     for (Id id : ready) {
         auto it = std::find_if(calls_.begin(), calls_.end(),
                                [id](const Pending& p) { return p.id == id; });
-        if (it == calls_.end()) continue;  // cancelled by an earlier action
+        if (it == calls_.end())
+            continue;  // cancelled by an earlier action
         std::function<void()> action = std::move(it->action);
         calls_.erase(it);
-        if (action) action();
+        if (action)
+            action();
     }
-    for (Pending& p : calls_) p.addedDuringUpdate = false;
+    for (Pending& p : calls_)
+        p.addedDuringUpdate = false;
     updating_ = false;
 }
 

@@ -16,7 +16,7 @@
 namespace engine {
 
 class DelayedCalls {
-public:
+  public:
     using Id = std::uint64_t;
 
     Id Call(std::function<void()> action, double delay = 0, int group = 0);
@@ -30,13 +30,13 @@ public:
     // Frame phase.
     void Update();
 
-private:
+  private:
     struct Pending {
         Id id = 0;
         int group = 0;
         std::function<void()> action;
-        double due = 0;          // game time it may run from
-        long long afterFrame = 0;  // it runs only on a later frame than this
+        double due = 0;               // game time it may run from
+        long long afterFrame = 0;     // it runs only on a later frame than this
         bool waitFrameFirst = false;  // DelayAction: the seconds count from the next frame
         double seconds = 0;
         bool addedDuringUpdate = false;

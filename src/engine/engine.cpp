@@ -19,7 +19,8 @@ Engine::Engine(IPlatform& platform) : platform_(platform), scene_(std::make_uniq
 }
 
 Engine::~Engine() {
-    if (!quitNotified_) scene_->NotifyQuit();
+    if (!quitNotified_)
+        scene_->NotifyQuit();
     scene_.reset();
 }
 
@@ -27,8 +28,10 @@ void Engine::ApplyOrientation(Orientation orientation) {
     // On a desktop window "portrait" and "landscape" mean turning the window's size round.
     const Screen& screen = scene_->GetScreen();
     const int w = screen.Width(), h = screen.Height();
-    if (orientation == Orientation::Portrait && w > h) platform_.RequestWindowSize(h, w);
-    if (orientation == Orientation::Landscape && w < h) platform_.RequestWindowSize(h, w);
+    if (orientation == Orientation::Portrait && w > h)
+        platform_.RequestWindowSize(h, w);
+    if (orientation == Orientation::Landscape && w < h)
+        platform_.RequestWindowSize(h, w);
 }
 
 void Engine::RunFrame() {
@@ -37,21 +40,27 @@ void Engine::RunFrame() {
     platform_.Poll(events_);
     const double now = platform_.Now();
     Time::Advance(static_cast<float>(now - lastNow_));
+    Time::SetRealTime(now);
     lastNow_ = now;
 
     Input& input = scene.GetInput();
     input.BeginFrame();
-    if (events_.screenChanged) scene.GetScreen().Apply(*events_.screenChanged);
+    if (events_.screenChanged)
+        scene.GetScreen().Apply(*events_.screenChanged);
     if (events_.paused) {
-        if (*events_.paused) input.ReleasePointer();
+        if (*events_.paused)
+            input.ReleasePointer();
         scene.NotifyPause(*events_.paused);
     }
     if (events_.focused) {
-        if (!*events_.focused) input.ReleasePointer();
+        if (!*events_.focused)
+            input.ReleasePointer();
         scene.NotifyFocus(*events_.focused);
     }
-    for (const KeyEvent& key : events_.keys) input.HandleKey(key);
-    for (const PointerEvent& pointer : events_.pointer) input.HandlePointer(pointer);
+    for (const KeyEvent& key : events_.keys)
+        input.HandleKey(key);
+    for (const PointerEvent& pointer : events_.pointer)
+        input.HandlePointer(pointer);
 
     scene.RunFrameCallbacks();
     scene.Sequences().Update();
@@ -75,13 +84,17 @@ void Engine::RunFrame() {
 }
 
 void Engine::RunFrames(int count) {
-    for (int i = 0; i < count && !quit_; ++i) RunFrame();
+    for (int i = 0; i < count && !quit_; ++i) {
+        RunFrame();
+        platform_.WaitForNextFrame();
+    }
 }
 
 void Engine::Run() {
     while (!quit_) {
         RunFrame();
-        if (!quit_) platform_.WaitForNextFrame();
+        if (!quit_)
+            platform_.WaitForNextFrame();
     }
 }
 

@@ -25,7 +25,7 @@
 namespace engine {
 
 class Engine {
-public:
+  public:
     explicit Engine(IPlatform& platform);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -36,7 +36,8 @@ public:
 
     // Runs one frame.
     void RunFrame();
-    // Runs `count` frames (headless tests and tools).
+    // Runs `count` frames, each followed by the platform's wait (which is what advances the
+    // headless platform's clock).
     void RunFrames(int count);
     // Runs frames until the platform asks to quit or Quit is called.
     void Run();
@@ -48,7 +49,7 @@ public:
     void BuildDrawList(DrawList& out);
     void SetClearColor(Color color) { drawList_.clearColor = color; }
 
-private:
+  private:
     void ApplyOrientation(Orientation orientation);
 
     IPlatform& platform_;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "engine/detail/true_type_font.h"
 #include "engine/log.h"
@@ -39,6 +40,16 @@ std::optional<std::string> ContentFont() {
     return found.front();
 }
 
+std::optional<std::vector<std::uint8_t>> ReadFontFile(const std::string& path) {
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) {
+        Log::Error("Font: cannot read '" + path + "'");
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(stream)),
+                                     std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 namespace detail {
@@ -54,31 +65,34 @@ std::vector<std::string> DefaultFontCandidates() {
 }  // namespace detail
 
 std::shared_ptr<Font> Font::Load(const std::string& fontFilePath) {
-    std::ifstream stream(fontFilePath, std::ios::binary);
-    if (!stream) {
-        Log::Error("Font: cannot read '" + fontFilePath + "'");
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFontFile(fontFilePath);
+    if (!bytes)
         return nullptr;
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(stream)),
-                                    std::istreambuf_iterator<char>());
-    return detail::TrueTypeFont::FromBytes(std::move(bytes), fontFilePath);
+    return detail::TrueTypeFont::FromBytes(std::move(*bytes), fontFilePath);
 }
 
 std::shared_ptr<Font> Font::Default() {
+    // The first font that loads is the face; every later candidate becomes a fallback for the
+    // letters it lacks.
     static std::shared_ptr<Font> font = [] {
-        std::vector<std::string> candidates;
-        if (auto own = ContentFont())
-            candidates.push_back(*own);
-        candidates.insert(candidates.end(), std::begin(kSystemFonts), std::end(kSystemFonts));
+        std::shared_ptr<detail::TrueTypeFont> main;
         std::error_code error;
-        for (const std::string& path : candidates) {
+        for (const std::string& path : detail::DefaultFontCandidates()) {
             if (!std::filesystem::is_regular_file(path, error))
                 continue;
-            if (std::shared_ptr<Font> loaded = Load(path))
-                return loaded;
+            if (!main) {
+                main = std::dynamic_pointer_cast<detail::TrueTypeFont>(Load(path));
+                continue;
+            }
+            if (std::optional<std::vector<std::uint8_t>> bytes = ReadFontFile(path)) {
+                (void)main->AddFallback(std::move(*bytes), path);
+            }
         }
-        Log::Error("Font: no usable font in content/fonts/ or the system fonts; text is not drawn");
-        return std::shared_ptr<Font>();
+        if (!main) {
+            Log::Error(
+                "Font: no usable font in content/fonts/ or the system fonts; text is not drawn");
+        }
+        return std::shared_ptr<Font>(main);
     }();
     return font;
 }

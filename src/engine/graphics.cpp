@@ -23,8 +23,8 @@ Vec2 TextureSize(TextureId id) {
 }
 
 bool SameStyle(const TextStyle& a, const TextStyle& b) {
-    return a.size == b.size && a.color == b.color && a.alignH == b.alignH &&
-           a.alignV == b.alignV && a.wrap == b.wrap && a.lineSpacing == b.lineSpacing;
+    return a.size == b.size && a.color == b.color && a.alignH == b.alignH && a.alignV == b.alignV &&
+           a.wrap == b.wrap && a.lineSpacing == b.lineSpacing;
 }
 }  // namespace
 
@@ -32,10 +32,8 @@ void Graphic::AddQuad(DrawList& out, const DrawContext& ctx, TextureId texture, 
                       Vec2 uv0, Vec2 uv1, Color color) {
     DrawQuad q;
     q.texture = texture;
-    const Vec2 local[4] = {{r.x, r.y + r.height},
-                           {r.x + r.width, r.y + r.height},
-                           {r.x + r.width, r.y},
-                           {r.x, r.y}};
+    const Vec2 local[4] = {
+        {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}, {r.x, r.y}};
     const Vec2 uv[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
     for (int i = 0; i < 4; ++i) {
         q.corners[i].position = ctx.toScreen.Apply(local[i]);
@@ -58,12 +56,14 @@ void UiImage::SetNativeSize() {
 
 void UiImage::Emit(const DrawContext& ctx, DrawList& out) {
     const Color color = WithAlpha(color_, ctx.alpha);
-    if (color.a <= 0) return;
+    if (color.a <= 0)
+        return;
     Rect rect = ctx.rect;
     if (!sprite_ || sprite_->texture == kNoTexture) {
         if (type_ == ImageType::Filled) {
             const float w = rect.width * fill_;
-            if (fillOrigin_ == FillOrigin::Right) rect.x += rect.width - w;
+            if (fillOrigin_ == FillOrigin::Right)
+                rect.x += rect.width - w;
             rect.width = w;
         }
         AddQuad(out, ctx, kNoTexture, rect, {0, 0}, {1, 1}, color);
@@ -82,7 +82,8 @@ void UiImage::Emit(const DrawContext& ctx, DrawList& out) {
     Vec2 uv0{s.x / texSize.x, s.y / texSize.y};
     Vec2 uv1{(s.x + s.w) / texSize.x, (s.y + s.h) / texSize.y};
     if (type_ == ImageType::Filled) {
-        if (fill_ <= 0) return;
+        if (fill_ <= 0)
+            return;
         const float w = rect.width * fill_;
         const float du = (uv1.x - uv0.x) * fill_;
         if (fillOrigin_ == FillOrigin::Right) {
@@ -124,7 +125,8 @@ void UiImage::EmitSliced(const DrawContext& ctx, DrawList& out, Vec2 tex, Color 
         for (int col = 0; col < 3; ++col) {
             const float w = xs[col + 1] - xs[col];
             const float h = ys[row] - ys[row + 1];
-            if (w <= 0 || h <= 0) continue;
+            if (w <= 0 || h <= 0)
+                continue;
             AddQuad(out, ctx, sp.texture, {xs[col], ys[row + 1], w, h}, {us[col], vs[row]},
                     {us[col + 1], vs[row + 1]}, color);
         }
@@ -133,12 +135,17 @@ void UiImage::EmitSliced(const DrawContext& ctx, DrawList& out, Vec2 tex, Color 
 
 // --- Text ---
 
-Text::Text() { hitTestable_ = false; }
+Text::Text() {
+    hitTestable_ = false;
+}
 
-Text::Text(std::string text) : text_(std::move(text)) { hitTestable_ = false; }
+Text::Text(std::string text) : text_(std::move(text)) {
+    hitTestable_ = false;
+}
 
 Font* Text::ResolveFont() {
-    if (!font_) font_ = Font::Default();
+    if (!font_)
+        font_ = Font::Default();
     if (!font_ && !fontMissingLogged_) {
         fontMissingLogged_ = true;
         Log::Warning("Text \"" + text_ + "\" has no font to draw with");
@@ -148,17 +155,21 @@ Font* Text::ResolveFont() {
 
 Vec2 Text::PreferredSize() {
     Font* font = ResolveFont();
-    if (!font) return {0, 0};
+    if (!font)
+        return {0, 0};
     const float maxWidth = style_.wrap ? Object().Transform().Size().x : 1e9f;
     return font->Measure(text_, style_, maxWidth);
 }
 
 void Text::Emit(const DrawContext& ctx, DrawList& out) {
-    if (text_.empty()) return;
+    if (text_.empty())
+        return;
     const Color color = WithAlpha(color_, ctx.alpha);
-    if (color.a <= 0) return;
+    if (color.a <= 0)
+        return;
     Font* font = ResolveFont();
-    if (!font) return;
+    if (!font)
+        return;
     const Vec2 box = ctx.rect.Size();
     if (text_ != layoutText_ || !SameStyle(style_, layoutStyle_) || !(box == layoutBox_)) {
         layout_ = font->Layout(text_, style_, box);
@@ -182,12 +193,17 @@ ParticleEmitter::ParticleEmitter(ParticleSettings settings)
     hitTestable_ = false;
 }
 
-void ParticleEmitter::OnEnabled() { random_.seed(settings_.seed); }
+void ParticleEmitter::OnEnabled() {
+    random_.seed(settings_.seed);
+}
 
-void ParticleEmitter::OnFrame() { Simulate(Time::Delta()); }
+void ParticleEmitter::OnFrame() {
+    Simulate(Time::Delta());
+}
 
 void ParticleEmitter::Spawn() {
-    if (static_cast<int>(particles_.size()) >= settings_.maxParticles) return;
+    if (static_cast<int>(particles_.size()) >= settings_.maxParticles)
+        return;
     std::uniform_real_distribution<float> unit(0, 1);
     const float angle = Lerp(settings_.angleMin, settings_.angleMax, unit(random_)) * kDegToRad;
     const float speed = Lerp(settings_.speedMin, settings_.speedMax, unit(random_));
@@ -195,7 +211,8 @@ void ParticleEmitter::Spawn() {
 }
 
 void ParticleEmitter::Burst(int count) {
-    for (int i = 0; i < count; ++i) Spawn();
+    for (int i = 0; i < count; ++i)
+        Spawn();
 }
 
 void ParticleEmitter::Simulate(float dt) {
@@ -207,7 +224,8 @@ void ParticleEmitter::Simulate(float dt) {
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                     [&](const Particle& p) { return p.age >= settings_.lifetime; }),
                      particles_.end());
-    if (!playing_) return;
+    if (!playing_)
+        return;
     pending_ += settings_.ratePerSecond * dt;
     while (pending_ >= 1) {
         Spawn();
@@ -237,9 +255,10 @@ void ParticleEmitter::Emit(const DrawContext& ctx, DrawList& out) {
         c.g *= color_.g;
         c.b *= color_.b;
         c.a *= color_.a * ctx.alpha;
-        if (c.a <= 0) continue;
-        AddQuad(out, ctx, texture,
-                {p.position.x - size / 2, p.position.y - size / 2, size, size}, uv0, uv1, c);
+        if (c.a <= 0)
+            continue;
+        AddQuad(out, ctx, texture, {p.position.x - size / 2, p.position.y - size / 2, size, size},
+                uv0, uv1, c);
     }
 }
 

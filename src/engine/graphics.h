@@ -38,7 +38,7 @@ struct DrawContext {
 };
 
 class Graphic : public Component {
-public:
+  public:
     [[nodiscard]] Color GetColor() const { return color_; }
     void SetColor(Color color) { color_ = color; }
     void SetAlpha(float alpha) { color_.a = alpha; }
@@ -52,7 +52,7 @@ public:
         return rect.Contains(local);
     }
 
-protected:
+  protected:
     // Appends one quad for a local rectangle; uv0 is the top-left texture coordinate.
     static void AddQuad(DrawList& out, const DrawContext& context, TextureId texture,
                         const Rect& local, Vec2 uv0, Vec2 uv1, Color color);
@@ -65,7 +65,7 @@ enum class ImageType { Simple, Sliced, Filled };
 enum class FillOrigin { Left, Right };
 
 class UiImage : public Graphic {
-public:
+  public:
     UiImage() = default;
     explicit UiImage(std::optional<Sprite> sprite) : sprite_(std::move(sprite)) {}
 
@@ -84,7 +84,7 @@ public:
 
     void Emit(const DrawContext& context, DrawList& out) override;
 
-private:
+  private:
     void EmitSliced(const DrawContext& context, DrawList& out, Vec2 textureSize, Color color);
 
     std::optional<Sprite> sprite_;
@@ -95,7 +95,7 @@ private:
 };
 
 class Text : public Graphic {
-public:
+  public:
     Text();
     explicit Text(std::string text);
 
@@ -115,7 +115,7 @@ public:
 
     void Emit(const DrawContext& context, DrawList& out) override;
 
-private:
+  private:
     Font* ResolveFont();
 
     std::string text_;
@@ -130,7 +130,7 @@ private:
 };
 
 class OpacityGroup : public Component {
-public:
+  public:
     [[nodiscard]] float Alpha() const { return alpha_; }
     void SetAlpha(float alpha) { alpha_ = Clamp01(alpha); }
     // A non-interactable group still catches the pointer, but nothing in it reacts.
@@ -140,7 +140,7 @@ public:
     [[nodiscard]] bool BlocksInput() const { return blocksInput_; }
     void SetBlocksInput(bool on) { blocksInput_ = on; }
 
-private:
+  private:
     float alpha_ = 1;
     bool interactable_ = true;
     bool blocksInput_ = true;
@@ -151,8 +151,8 @@ class RectMask : public Component {};
 struct ParticleSettings {
     float ratePerSecond = 20;
     float lifetime = 1;
-    float speedMin = 50, speedMax = 150;   // local units per second
-    float angleMin = 0, angleMax = 360;    // degrees, 0 is +x, counter-clockwise
+    float speedMin = 50, speedMax = 150;  // local units per second
+    float angleMin = 0, angleMax = 360;   // degrees, 0 is +x, counter-clockwise
     Vec2 gravity{0, -200};
     float startSize = 16, endSize = 4;
     Color startColor = Color::White();
@@ -162,7 +162,7 @@ struct ParticleSettings {
 };
 
 class ParticleEmitter : public Graphic {
-public:
+  public:
     explicit ParticleEmitter(ParticleSettings settings = {});
     void SetSprite(std::optional<Sprite> sprite) { sprite_ = std::move(sprite); }
     void Play() { playing_ = true; }
@@ -178,11 +178,11 @@ public:
     void Emit(const DrawContext& context, DrawList& out) override;
     [[nodiscard]] bool HitTest(Vec2, const Rect&) const override { return false; }
 
-protected:
+  protected:
     void OnFrame() override;
     void OnEnabled() override;
 
-private:
+  private:
     struct Particle {
         Vec2 position, velocity;
         float age = 0;

@@ -16,7 +16,8 @@ template <typename H>
 SceneObject* FindHandler(SceneObject* start) {
     for (SceneObject* o = start; o; o = o->Parent()) {
         for (const auto& c : o->Components()) {
-            if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) return o;
+            if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get()))
+                return o;
         }
     }
     return nullptr;
@@ -25,18 +26,23 @@ SceneObject* FindHandler(SceneObject* start) {
 // Tells every live component of `object` implementing H.
 template <typename H, typename F>
 void Send(SceneObject* object, F&& call) {
-    if (!object || object->IsDestroyed()) return;
+    if (!object || object->IsDestroyed())
+        return;
     std::vector<H*> handlers;
     for (const auto& c : object->Components()) {
-        if (!c->IsActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<H*>(c.get())) handlers.push_back(h);
+        if (!c->IsActiveAndEnabled())
+            continue;
+        if (auto* h = dynamic_cast<H*>(c.get()))
+            handlers.push_back(h);
     }
-    for (H* h : handlers) call(*h);
+    for (H* h : handlers)
+        call(*h);
 }
 
 std::vector<SceneObject*> Chain(SceneObject* o) {
     std::vector<SceneObject*> chain;
-    for (; o; o = o->Parent()) chain.push_back(o);
+    for (; o; o = o->Parent())
+        chain.push_back(o);
     return chain;
 }
 
@@ -46,8 +52,10 @@ Input::Hit Input::HitAt(Vec2 screen) const {
     std::vector<detail::GraphicRecord> records;
     detail::WalkScene(scene_, records);
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
-        if (!it->blocksInput || !it->graphic->HitTestable()) continue;
-        if (detail::HitsRecord(*it, screen)) return {it->object, it->interactable};
+        if (!it->blocksInput || !it->graphic->HitTestable())
+            continue;
+        if (detail::HitsRecord(*it, screen))
+            return {it->object, it->interactable};
     }
     return {};
 }
@@ -62,7 +70,8 @@ std::vector<SceneObject*> Input::RaycastAll(Vec2 screen) const {
     detail::WalkScene(scene_, records);
     std::vector<SceneObject*> hits;
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
-        if (!it->blocksInput || !it->graphic->HitTestable()) continue;
+        if (!it->blocksInput || !it->graphic->HitTestable())
+            continue;
         if (detail::HitsRecord(*it, screen) &&
             std::find(hits.begin(), hits.end(), it->object) == hits.end()) {
             hits.push_back(it->object);
@@ -79,7 +88,8 @@ void Input::BeginFrame() {
 }
 
 void Input::HandleKey(const KeyEvent& event) {
-    if (!event.down) return;
+    if (!event.down)
+        return;
     anyKeyDown_ = true;
     keysDown_[static_cast<int>(event.key)] = true;
     OnKeyDown.Raise(event.key);
@@ -107,23 +117,27 @@ void Input::SetPosition(Vec2 position) {
 
 void Input::UpdateHover(SceneObject* now) {
     SceneObject* before = hover_.Get();
-    if (before == now) return;
+    if (before == now)
+        return;
     const auto oldChain = Chain(before);
     const auto newChain = Chain(now);
     hover_ = now ? now->Handle() : Ref<SceneObject>{};
     data_.hovered = hover_;
     for (SceneObject* o : oldChain) {
-        if (std::find(newChain.begin(), newChain.end(), o) != newChain.end()) break;
+        if (std::find(newChain.begin(), newChain.end(), o) != newChain.end())
+            break;
         Send<IPointerExitHandler>(o, [&](auto& h) { h.OnPointerExit(data_); });
     }
     for (auto it = newChain.rbegin(); it != newChain.rend(); ++it) {
-        if (std::find(oldChain.begin(), oldChain.end(), *it) != oldChain.end()) continue;
+        if (std::find(oldChain.begin(), oldChain.end(), *it) != oldChain.end())
+            continue;
         Send<IPointerEnterHandler>(*it, [&](auto& h) { h.OnPointerEnter(data_); });
     }
 }
 
 void Input::PointerDown(Vec2 position) {
-    if (held_) PointerUp(data_.position);  // a lost up: close the previous press first
+    if (held_)
+        PointerUp(data_.position);  // a lost up: close the previous press first
     SetPosition(position);
     data_.delta = {0, 0};
     held_ = true;
@@ -134,10 +148,12 @@ void Input::PointerDown(Vec2 position) {
     SceneObject* target = hit.interactable ? hit.object : nullptr;
     UpdateHover(target);
     SceneObject* press = FindHandler<IPointerDownHandler>(target);
-    if (!press) press = FindHandler<IPointerClickHandler>(target);
+    if (!press)
+        press = FindHandler<IPointerClickHandler>(target);
     pressHandler_ = press ? press->Handle() : Ref<SceneObject>{};
     SceneObject* drag = FindHandler<IDragHandler>(target);
-    if (!drag) drag = FindHandler<IBeginDragHandler>(target);
+    if (!drag)
+        drag = FindHandler<IBeginDragHandler>(target);
     dragHandler_ = drag ? drag->Handle() : Ref<SceneObject>{};
     clickEligible_ = press != nullptr;
     data_.pressed = pressHandler_;
@@ -148,11 +164,14 @@ void Input::PointerMove(Vec2 position) {
     SetPosition(position);
     const Hit hit = HitAt(position);
     UpdateHover(hit.interactable ? hit.object : nullptr);
-    if (!held_) return;
+    if (!held_)
+        return;
     SceneObject* drag = dragHandler_.Get();
-    if (!drag) return;
+    if (!drag)
+        return;
     if (!data_.dragging) {
-        if (Length(position - data_.pressPosition) < dragThreshold_) return;
+        if (Length(position - data_.pressPosition) < dragThreshold_)
+            return;
         data_.dragging = true;
         if (!dragHandler_.Is(pressHandler_.Get())) {
             // The drag takes the pointer from the press: it gets its up now and no click.
@@ -168,7 +187,8 @@ void Input::PointerMove(Vec2 position) {
 }
 
 void Input::PointerUp(Vec2 position) {
-    if (!held_) return;
+    if (!held_)
+        return;
     SetPosition(position);
     held_ = false;
     upThisFrame_ = true;
@@ -193,7 +213,8 @@ void Input::PointerUp(Vec2 position) {
 }
 
 void Input::ReleasePointer() {
-    if (!held_) return;
+    if (!held_)
+        return;
     held_ = false;
     upThisFrame_ = true;
     SceneObject* press = pressHandler_.Get();

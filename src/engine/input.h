@@ -18,7 +18,9 @@
 // - Up and end-of-drag always go to the objects that got the down and the drag start, even if
 //   their hit test was turned off meanwhile. A click is an up on the object that got the down.
 // - A drag starts once the pointer has moved `DragThreshold` pixels from where it went down. If
-//   the drag goes to another object than the press, the press gets its up at once and no click.
+//   the drag goes to another object than the press, the press gets its up at once and no click;
+//   if it goes to the same object, the click still comes at the end (PointerData::dragging says
+//   it was a drag).
 // - An application pause or a focus loss releases the pointer: up and end-of-drag, no click,
 //   no drop.
 #include <array>
@@ -46,53 +48,53 @@ struct PointerData {
 };
 
 class IPointerDownHandler {
-public:
+  public:
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(const PointerData& data) = 0;
 };
 class IPointerUpHandler {
-public:
+  public:
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(const PointerData& data) = 0;
 };
 class IPointerClickHandler {
-public:
+  public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(const PointerData& data) = 0;
 };
 class IPointerEnterHandler {
-public:
+  public:
     virtual ~IPointerEnterHandler() = default;
     virtual void OnPointerEnter(const PointerData& data) = 0;
 };
 class IPointerExitHandler {
-public:
+  public:
     virtual ~IPointerExitHandler() = default;
     virtual void OnPointerExit(const PointerData& data) = 0;
 };
 class IBeginDragHandler {
-public:
+  public:
     virtual ~IBeginDragHandler() = default;
     virtual void OnBeginDrag(const PointerData& data) = 0;
 };
 class IDragHandler {
-public:
+  public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(const PointerData& data) = 0;
 };
 class IEndDragHandler {
-public:
+  public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(const PointerData& data) = 0;
 };
 class IDropHandler {
-public:
+  public:
     virtual ~IDropHandler() = default;
     virtual void OnDrop(const PointerData& data) = 0;
 };
 
 class Input {
-public:
+  public:
     explicit Input(Scene& scene) : scene_(scene) {}
 
     // --- queries ---
@@ -123,7 +125,7 @@ public:
     // Pause or focus loss.
     void ReleasePointer();
 
-private:
+  private:
     struct Hit {
         SceneObject* object = nullptr;
         bool interactable = false;

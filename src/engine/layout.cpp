@@ -11,9 +11,13 @@
 
 namespace engine {
 
-void LayoutGroup::OnCreated() { GetScene().RegisterLayout(this); }
+void LayoutGroup::OnCreated() {
+    GetScene().RegisterLayout(this);
+}
 
-void LayoutGroup::OnDestroyed() { GetScene().UnregisterLayout(this); }
+void LayoutGroup::OnDestroyed() {
+    GetScene().UnregisterLayout(this);
+}
 
 Vec2 LayoutGroup::AlignFactors() const {
     const int index = static_cast<int>(alignment_);
@@ -25,8 +29,10 @@ void LayoutGroup::ApplyNow() {
     SceneObject& self = Object();
     std::vector<SceneObject*> children;
     for (const auto& child : self.Children()) {
-        if (!child->ActiveSelf() || child->IsDestroyed()) continue;
-        if (child->GetComponent<LayoutIgnore>()) continue;
+        if (!child->ActiveSelf() || child->IsDestroyed())
+            continue;
+        if (child->GetComponent<LayoutIgnore>())
+            continue;
         children.push_back(child.get());
     }
     const Vec2 size = self.Transform().Size();
@@ -35,21 +41,47 @@ void LayoutGroup::ApplyNow() {
     std::vector<Slot> slots;
     slots.reserve(children.size());
     Arrange(children, inner, slots);
+    if (fitWidth_ || fitHeight_) {
+        const Vec2 need =
+            Extent(slots) + Vec2{padding_.left + padding_.right, padding_.top + padding_.bottom};
+        const Vec2 fitted{fitWidth_ ? need.x : size.x, fitHeight_ ? need.y : size.y};
+        if (!(fitted == size)) {
+            self.Transform().SetSize(fitted);
+            const Vec2 innerNow{fitted.x - padding_.left - padding_.right,
+                                fitted.y - padding_.top - padding_.bottom};
+            slots.clear();
+            Arrange(children, innerNow, slots);
+        }
+    }
     const TweenRunner& tweens = GetScene().Tweens();
     for (std::size_t i = 0; i < children.size() && i < slots.size(); ++i) {
         SceneObject& child = *children[i];
         // A moving child keeps its slot; the group is marked dirty again when the tween ends.
-        if (tweens.IsMoving(child)) continue;
+        if (tweens.IsMoving(child))
+            continue;
         const Slot& slot = slots[i];
         AnchoredRect r = child.Transform().Anchored();
         const Vec2 childSize = ControlsSize() ? slot.size : child.Transform().Size();
         r.anchorMin = r.anchorMax = {0, 1};
-        if (ControlsSize()) r.sizeDelta = slot.size;
+        if (ControlsSize())
+            r.sizeDelta = slot.size;
         const Vec2 topLeft{padding_.left + slot.offset.x, padding_.top + slot.offset.y};
         r.anchoredPosition = {topLeft.x + childSize.x * r.pivot.x,
                               -(topLeft.y + childSize.y * (1 - r.pivot.y))};
         child.Transform().PlaceByLayout(r);
     }
+    dirty_ = false;  // resizing itself to fit marked it dirty again
+}
+
+Vec2 LayoutGroup::Extent(const std::vector<Slot>& slots) {
+    if (slots.empty())
+        return {0, 0};
+    Vec2 mn = slots[0].offset, mx = slots[0].offset + slots[0].size;
+    for (const Slot& s : slots) {
+        mn = {std::min(mn.x, s.offset.x), std::min(mn.y, s.offset.y)};
+        mx = {std::max(mx.x, s.offset.x + s.size.x), std::max(mx.y, s.offset.y + s.size.y)};
+    }
+    return mx - mn;
 }
 
 void LinearLayout::Arrange(const std::vector<SceneObject*>& children, Vec2 inner,
@@ -62,11 +94,13 @@ void LinearLayout::Arrange(const std::vector<SceneObject*>& children, Vec2 inner
     sizes.reserve(children.size());
     for (SceneObject* c : children) {
         Vec2 s = c->Transform().Size();
-        if (stretchCross_) (vertical_ ? s.x : s.y) = vertical_ ? inner.x : inner.y;
+        if (stretchCross_)
+            (vertical_ ? s.x : s.y) = vertical_ ? inner.x : inner.y;
         sizes.push_back(s);
         total += axis(s, main);
     }
-    if (!children.empty()) total += spacing_ * static_cast<float>(children.size() - 1);
+    if (!children.empty())
+        total += spacing_ * static_cast<float>(children.size() - 1);
     float cursor = (axis(inner, main) - total) * axis(align, main);
     slots.resize(children.size());
     for (std::size_t k = 0; k < children.size(); ++k) {
@@ -88,7 +122,8 @@ void LinearLayout::Arrange(const std::vector<SceneObject*>& children, Vec2 inner
 void GridLayout::Arrange(const std::vector<SceneObject*>& children, Vec2 inner,
                          std::vector<Slot>& slots) const {
     const int n = static_cast<int>(children.size());
-    if (n == 0) return;
+    if (n == 0)
+        return;
     int cols = 1, rows = 1;
     switch (constraint_) {
         case GridConstraint::FixedColumnCount:
@@ -129,8 +164,10 @@ void GridLayout::Arrange(const std::vector<SceneObject*>& children, Vec2 inner,
     for (int i = 0; i < n; ++i) {
         int col = axis_ == Axis::Horizontal ? i % cols : i / rows;
         int row = axis_ == Axis::Horizontal ? i / cols : i % rows;
-        if (fromRight) col = cols - 1 - col;
-        if (fromBottom) row = rows - 1 - row;
+        if (fromRight)
+            col = cols - 1 - col;
+        if (fromBottom)
+            row = rows - 1 - row;
         slots[i].size = cellSize_;
         slots[i].offset = {start.x + col * (cellSize_.x + spacing_.x),
                            start.y + row * (cellSize_.y + spacing_.y)};
@@ -140,16 +177,19 @@ void GridLayout::Arrange(const std::vector<SceneObject*>& children, Vec2 inner,
 namespace {
 int Depth(const SceneObject& o) {
     int d = 0;
-    for (const SceneObject* p = o.Parent(); p; p = p->Parent()) ++d;
+    for (const SceneObject* p = o.Parent(); p; p = p->Parent())
+        ++d;
     return d;
 }
 }  // namespace
 
 void RunLayouts(Scene& scene) {
     for (Canvas* canvas : scene.Canvases()) {
-        if (!canvas->IsActiveAndEnabled()) continue;
+        if (!canvas->IsActiveAndEnabled())
+            continue;
         if (auto* scaler = canvas->Object().GetComponent<CanvasScaler>()) {
-            if (scaler->Enabled()) scaler->Apply(scene.GetScreen(), scene.MainCamera());
+            if (scaler->Enabled())
+                scaler->Apply(scene.GetScreen(), scene.MainCamera());
         }
     }
     // A group can change its children's sizes and so dirty their own groups: go on until
@@ -161,11 +201,13 @@ void RunLayouts(Scene& scene) {
                 dirty.emplace_back(Depth(group->Object()), group);
             }
         }
-        if (dirty.empty()) return;
+        if (dirty.empty())
+            return;
         std::stable_sort(dirty.begin(), dirty.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [depth, group] : dirty) {
-            if (group->IsDirty()) group->ApplyNow();
+            if (group->IsDirty())
+                group->ApplyNow();
         }
     }
 }

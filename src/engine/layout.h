@@ -44,7 +44,7 @@ struct Padding {
 };
 
 class LayoutGroup : public Component {
-public:
+  public:
     [[nodiscard]] const Padding& GetPadding() const { return padding_; }
     void SetPadding(Padding padding) {
         padding_ = padding;
@@ -56,12 +56,20 @@ public:
         MarkDirty();
     }
 
+    // Makes the group's own rectangle as wide and / or as tall as its children need (with the
+    // padding), e.g. the content of a scroll view that grows with its list.
+    void SetFitToChildren(bool width, bool height) {
+        fitWidth_ = width;
+        fitHeight_ = height;
+        MarkDirty();
+    }
+
     void MarkDirty() { dirty_ = true; }
     [[nodiscard]] bool IsDirty() const { return dirty_; }
     // Places the children now, whatever the dirty flag says.
     void ApplyNow();
 
-protected:
+  protected:
     void OnCreated() override;
     void OnEnabled() override { MarkDirty(); }
     void OnDestroyed() override;
@@ -77,16 +85,19 @@ protected:
     // Whether the group sets its children's sizes (grids do).
     [[nodiscard]] virtual bool ControlsSize() const { return false; }
     [[nodiscard]] Vec2 AlignFactors() const;
+    [[nodiscard]] static Vec2 Extent(const std::vector<Slot>& slots);
 
     Padding padding_;
     Alignment alignment_ = Alignment::UpperLeft;
 
-private:
+  private:
     bool dirty_ = true;
+    bool fitWidth_ = false;
+    bool fitHeight_ = false;
 };
 
 class LinearLayout : public LayoutGroup {
-public:
+  public:
     [[nodiscard]] float Spacing() const { return spacing_; }
     void SetSpacing(float spacing) {
         spacing_ = spacing;
@@ -102,13 +113,13 @@ public:
         MarkDirty();
     }
 
-protected:
+  protected:
     explicit LinearLayout(bool vertical) : vertical_(vertical) {}
     void Arrange(const std::vector<SceneObject*>& children, Vec2 inner,
                  std::vector<Slot>& slots) const override;
     [[nodiscard]] bool ControlsSize() const override { return stretchCross_; }
 
-private:
+  private:
     bool vertical_;
     bool reverse_ = false;
     bool stretchCross_ = false;
@@ -116,12 +127,12 @@ private:
 };
 
 class VerticalLayout : public LinearLayout {
-public:
+  public:
     VerticalLayout() : LinearLayout(true) {}
 };
 
 class HorizontalLayout : public LinearLayout {
-public:
+  public:
     HorizontalLayout() : LinearLayout(false) {}
 };
 
@@ -130,7 +141,7 @@ enum class Axis { Horizontal, Vertical };
 enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
 
 class GridLayout : public LayoutGroup {
-public:
+  public:
     void SetCellSize(Vec2 size) {
         cellSize_ = size;
         MarkDirty();
@@ -153,12 +164,12 @@ public:
         MarkDirty();
     }
 
-protected:
+  protected:
     void Arrange(const std::vector<SceneObject*>& children, Vec2 inner,
                  std::vector<Slot>& slots) const override;
     [[nodiscard]] bool ControlsSize() const override { return true; }
 
-private:
+  private:
     Vec2 cellSize_{100, 100};
     Vec2 spacing_{0, 0};
     Corner corner_ = Corner::UpperLeft;

@@ -18,7 +18,8 @@ Rect OverlapBox::WorldBox() const {
 namespace {
 
 bool Passes(const SceneObject& o, const OverlapFilter& f) {
-    if ((f.layerMask & (1u << o.Layer())) == 0) return false;
+    if ((f.layerMask & (1u << o.Layer())) == 0)
+        return false;
     return f.tag.empty() || o.Tag() == f.tag;
 }
 
@@ -29,18 +30,22 @@ std::vector<SceneObject*> Query(Scene& scene, Vec2 centre, const OverlapFilter& 
     scene.Root().GetComponentsInChildren(boxes);
     std::vector<std::pair<float, SceneObject*>> hits;
     for (OverlapBox* box : boxes) {
-        if (!box->IsActiveAndEnabled()) continue;
+        if (!box->IsActiveAndEnabled())
+            continue;
         SceneObject& o = box->Object();
-        if (&o == exclude || !Passes(o, filter)) continue;
+        if (&o == exclude || !Passes(o, filter))
+            continue;
         const Rect r = box->WorldBox();
-        if (!test(r)) continue;
+        if (!test(r))
+            continue;
         hits.emplace_back(Length(r.Center() - centre), &o);
     }
     std::stable_sort(hits.begin(), hits.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<SceneObject*> out;
     out.reserve(hits.size());
-    for (auto& [d, o] : hits) out.push_back(o);
+    for (auto& [d, o] : hits)
+        out.push_back(o);
     return out;
 }
 

@@ -21,12 +21,12 @@ class Scene;
 class SceneObject;
 
 class OverlapBox : public Component {
-public:
+  public:
     // Positive shrinks the box on every side, negative grows it (world units).
     void SetInset(float inset) { inset_ = inset; }
     [[nodiscard]] Rect WorldBox() const;
 
-private:
+  private:
     float inset_ = 0;
 };
 

@@ -17,13 +17,16 @@ TemplatePools::PoolId TemplatePools::Add(PoolSettings settings) {
     pool.settings = std::move(settings);
     pools_.push_back(std::move(pool));
     const PoolId id = static_cast<PoolId>(pools_.size()) - 1;
-    if (pools_.back().settings.prepare) Prepare(id);
+    if (pools_.back().settings.prepare)
+        Prepare(id);
     return id;
 }
 
 SceneObject& TemplatePools::Holder(Pool& pool) {
-    if (!root_) root_ = scene_.CreateObject("[Pools]").Handle();
-    if (!pool.holder) pool.holder = scene_.CreateObject(pool.settings.source.name, root_.Get()).Handle();
+    if (!root_)
+        root_ = scene_.CreateObject("[Pools]").Handle();
+    if (!pool.holder)
+        pool.holder = scene_.CreateObject(pool.settings.source.name, root_.Get()).Handle();
     return *pool.holder;
 }
 
@@ -38,11 +41,14 @@ TemplatePools::Instance& TemplatePools::Create(PoolId id) {
 }
 
 void TemplatePools::Prepare(PoolId id) {
-    if (!Find(id)) return;
+    if (!Find(id))
+        return;
     Pool& pool = pools_[static_cast<std::size_t>(id)];
-    if (pool.prepared) return;
+    if (pool.prepared)
+        return;
     pool.prepared = true;
-    while (static_cast<int>(pool.instances.size()) < pool.settings.initialSize) Create(id);
+    while (static_cast<int>(pool.instances.size()) < pool.settings.initialSize)
+        Create(id);
 }
 
 bool TemplatePools::IsPrepared(PoolId id) const {
@@ -52,20 +58,23 @@ bool TemplatePools::IsPrepared(PoolId id) const {
 
 TemplatePools::PoolId TemplatePools::GetPool(const std::string& name) const {
     for (std::size_t i = 0; i < pools_.size(); ++i) {
-        if (pools_[i].settings.source.name == name) return static_cast<PoolId>(i);
+        if (pools_[i].settings.source.name == name)
+            return static_cast<PoolId>(i);
     }
     return kNoPool;
 }
 
 const TemplatePools::Pool* TemplatePools::Find(PoolId id) const {
-    if (id < 0 || id >= static_cast<PoolId>(pools_.size())) return nullptr;
+    if (id < 0 || id >= static_cast<PoolId>(pools_.size()))
+        return nullptr;
     return &pools_[static_cast<std::size_t>(id)];
 }
 
 void TemplatePools::Drop(Pool& pool) {
     // Instances destroyed by someone else leave the pool.
     std::erase_if(pool.instances, [this](const Instance& i) {
-        if (i.object) return false;
+        if (i.object)
+            return false;
         owner_.erase(static_cast<const SceneObject*>(i.object.Address()));
         return true;
     });
@@ -77,7 +86,8 @@ SceneObject* TemplatePools::Spawn(PoolId id, SceneObject* parent) {
         return nullptr;
     }
     Pool& pool = pools_[static_cast<std::size_t>(id)];
-    if (!pool.prepared) return nullptr;
+    if (!pool.prepared)
+        return nullptr;
     Drop(pool);
     Instance* chosen = nullptr;
     for (Instance& i : pool.instances) {
@@ -88,7 +98,8 @@ SceneObject* TemplatePools::Spawn(PoolId id, SceneObject* parent) {
     }
     const int count = static_cast<int>(pool.instances.size());
     const bool belowMax = pool.settings.maxSize <= 0 || count < pool.settings.maxSize;
-    if (!chosen && (belowMax || pool.settings.expandIfFull)) chosen = &Create(id);
+    if (!chosen && (belowMax || pool.settings.expandIfFull))
+        chosen = &Create(id);
     if (!chosen && pool.settings.cycleUsed && !pool.instances.empty()) {
         chosen = &*std::min_element(
             pool.instances.begin(), pool.instances.end(),
@@ -102,7 +113,8 @@ SceneObject* TemplatePools::Spawn(PoolId id, SceneObject* parent) {
     chosen->spawned = true;
     chosen->spawnOrder = ++spawnCounter_;
     SceneObject& object = *chosen->object;
-    if (parent) object.SetParent(parent, ParentMode::KeepLocal);
+    if (parent)
+        object.SetParent(parent, ParentMode::KeepLocal);
     object.SetActive(true);
     return &object;
 }
@@ -117,14 +129,16 @@ void TemplatePools::Release(Pool& pool, Instance& instance) {
         SceneObject* o = stack.back();
         stack.pop_back();
         scene_.Tweens().KillTweensOf(*o);
-        for (const auto& child : o->Children()) stack.push_back(child.get());
+        for (const auto& child : o->Children())
+            stack.push_back(child.get());
     }
     object.SetActive(false);
     object.SetParent(&Holder(pool), ParentMode::KeepLocal);
 }
 
 bool TemplatePools::Despawn(SceneObject& object) {
-    for (Pool& pool : pools_) Drop(pool);
+    for (Pool& pool : pools_)
+        Drop(pool);
     auto it = owner_.find(&object);
     if (it == owner_.end() || object.IsDestroyed()) {
         Log::Warning("Despawn refused: \"" + object.Name() + "\" does not come from a pool");
@@ -132,7 +146,8 @@ bool TemplatePools::Despawn(SceneObject& object) {
     }
     Pool& pool = pools_[static_cast<std::size_t>(it->second)];
     for (Instance& i : pool.instances) {
-        if (!i.object.Is(&object) || !i.object) continue;
+        if (!i.object.Is(&object) || !i.object)
+            continue;
         if (!i.spawned) {
             Log::Warning("Despawn refused: \"" + object.Name() + "\" is already in its pool");
             return false;
@@ -144,19 +159,23 @@ bool TemplatePools::Despawn(SceneObject& object) {
 }
 
 void TemplatePools::DespawnAll(PoolId id) {
-    if (!Find(id)) return;
+    if (!Find(id))
+        return;
     Pool& pool = pools_[static_cast<std::size_t>(id)];
     Drop(pool);
     for (Instance& i : pool.instances) {
-        if (i.spawned) Release(pool, i);
+        if (i.spawned)
+            Release(pool, i);
     }
 }
 
 bool TemplatePools::IsSpawned(const SceneObject& object) const {
     auto it = owner_.find(&object);
-    if (it == owner_.end() || object.IsDestroyed()) return false;
+    if (it == owner_.end() || object.IsDestroyed())
+        return false;
     for (const Instance& i : pools_[static_cast<std::size_t>(it->second)].instances) {
-        if (i.object.Is(&object) && i.object) return i.spawned;
+        if (i.object.Is(&object) && i.object)
+            return i.spawned;
     }
     return false;
 }
@@ -168,14 +187,16 @@ TemplatePools::PoolId TemplatePools::PoolOf(const SceneObject& object) const {
 
 int TemplatePools::SpawnedCount(PoolId id) const {
     const Pool* pool = Find(id);
-    if (!pool) return 0;
+    if (!pool)
+        return 0;
     return static_cast<int>(std::count_if(pool->instances.begin(), pool->instances.end(),
                                           [](const Instance& i) { return i.object && i.spawned; }));
 }
 
 int TemplatePools::InstanceCount(PoolId id) const {
     const Pool* pool = Find(id);
-    if (!pool) return 0;
+    if (!pool)
+        return 0;
     return static_cast<int>(std::count_if(pool->instances.begin(), pool->instances.end(),
                                           [](const Instance& i) { return bool(i.object); }));
 }

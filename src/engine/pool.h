@@ -24,16 +24,16 @@
 namespace engine {
 
 struct PoolSettings {
-    Template source;     // its name is the pool's name
+    Template source;  // its name is the pool's name
     int initialSize = 0;
-    int maxSize = 0;     // 0: no maximum
+    int maxSize = 0;  // 0: no maximum
     bool expandIfFull = true;
     bool cycleUsed = false;
     bool prepare = true;  // build the initial instances at once; else call Prepare later
 };
 
 class TemplatePools {
-public:
+  public:
     using PoolId = int;
     static constexpr PoolId kNoPool = -1;
 
@@ -56,7 +56,7 @@ public:
     [[nodiscard]] int SpawnedCount(PoolId pool) const;
     [[nodiscard]] int InstanceCount(PoolId pool) const;
 
-private:
+  private:
     struct Instance {
         Ref<SceneObject> object;
         bool spawned = false;

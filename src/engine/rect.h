@@ -41,14 +41,16 @@ struct AnchoredRect {
     }
     // The pivot's position in the parent's local space, whose origin is the parent's pivot.
     [[nodiscard]] Vec2 LocalPosition(const Rect& parentRect) const {
-        const Vec2 anchorRef = parentRect.Min() +
-                               Scale(parentRect.Size(), anchorMin + Scale(anchorMax - anchorMin, pivot));
+        const Vec2 anchorRef =
+            parentRect.Min() +
+            Scale(parentRect.Size(), anchorMin + Scale(anchorMax - anchorMin, pivot));
         return anchorRef + anchoredPosition;
     }
     // Inverse of LocalPosition: the anchored position that puts the pivot at `local`.
     [[nodiscard]] Vec2 AnchoredFromLocal(Vec2 local, const Rect& parentRect) const {
-        const Vec2 anchorRef = parentRect.Min() +
-                               Scale(parentRect.Size(), anchorMin + Scale(anchorMax - anchorMin, pivot));
+        const Vec2 anchorRef =
+            parentRect.Min() +
+            Scale(parentRect.Size(), anchorMin + Scale(anchorMax - anchorMin, pivot));
         return local - anchorRef;
     }
     // The rectangle in its own local space (origin at the pivot).

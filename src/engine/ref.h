@@ -16,7 +16,7 @@ struct Life {
 
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* object, std::shared_ptr<detail::Life> life) : object_(object), life_(std::move(life)) {}
     template <typename U>
@@ -37,7 +37,7 @@ public:
     [[nodiscard]] const void* Address() const { return object_; }
     friend bool operator==(const Ref& x, const Ref& y) { return x.object_ == y.object_; }
 
-private:
+  private:
     template <typename U>
     friend class Ref;
     T* object_ = nullptr;

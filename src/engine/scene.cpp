@@ -5,8 +5,10 @@
 #include "engine/camera.h"
 #include "engine/delayed_call.h"
 #include "engine/input.h"
+#include "engine/layout.h"
 #include "engine/log.h"
 #include "engine/pool.h"
+#include "engine/scene_loader.h"
 #include "engine/screen.h"
 #include "engine/sequence.h"
 #include "engine/tween.h"
@@ -14,8 +16,13 @@
 namespace engine {
 
 namespace {
-Scene* g_current = nullptr;
+// Live scenes, newest last; the newest is the current one. A list rather than one pointer so
+// that destroying scenes out of order never leaves a dangling current scene.
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
 }
+}  // namespace
 
 Scene::Scene()
     : root_(std::make_unique<SceneObject>(*this, "<root>")),
@@ -25,25 +32,29 @@ Scene::Scene()
       input_(std::make_unique<Input>(*this)),
       screen_(std::make_unique<Screen>()),
       camera_(std::make_unique<Camera>(*screen_)),
-      pools_(std::make_unique<TemplatePools>(*this)) {
+      pools_(std::make_unique<TemplatePools>(*this)),
+      loader_(std::make_unique<SceneLoader>(*this)) {
     root_->attached_ = true;
     root_->activeInHierarchy_ = true;
     root_->transform_.SetSizeDelta({0, 0});
-    previousCurrent_ = g_current;
-    g_current = this;
+    LiveScenes().push_back(this);
 }
 
 Scene::~Scene() {
     // Objects go first, with their callbacks, while the services they may call still exist.
-    while (!root_->children_.empty()) Destroy(*root_->children_.back());
+    while (!root_->children_.empty())
+        Destroy(*root_->children_.back());
     sequences_->StopEverything();
     tweens_->KillAll();
     delayed_->CancelAll();
     SweepDestroyed();
-    if (g_current == this) g_current = previousCurrent_;
+    auto& live = LiveScenes();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-Scene* Scene::Current() { return g_current; }
+Scene* Scene::Current() {
+    return LiveScenes().empty() ? nullptr : LiveScenes().back();
+}
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     SceneObject* p = parent ? parent : root_.get();
@@ -59,11 +70,13 @@ SceneObject& Scene::Instantiate(const Template& tmpl, SceneObject* parent) {
     SceneObject* p = parent ? parent : root_.get();
     auto object = std::make_unique<SceneObject>(*this, tmpl.name);
     SceneObject& ref = *object;
-    if (tmpl.build) tmpl.build(ref);  // detached: no callbacks while the tree is built
+    if (tmpl.build)
+        tmpl.build(ref);  // detached: no callbacks while the tree is built
     p->InsertChild(std::move(object), p->children_.size());
     if (p->attached_) {
         ref.SetAttachedRecursive(true);
-        if (p->activeInHierarchy_ && ref.activeSelf_) Activate(ref);
+        if (p->activeInHierarchy_ && ref.activeSelf_)
+            Activate(ref);
     }
     return ref;
 }
@@ -75,23 +88,29 @@ void Scene::Activate(SceneObject& subtreeRoot) {
     subtreeRoot.RefreshActive(parentActive);
     subtreeRoot.CollectActivation(candidates);
     for (Component* c : candidates) {
-        if (c->created_ || c->IsDestroyed() || !c->object_->activeInHierarchy_) continue;
+        if (c->created_ || c->IsDestroyed() || !c->object_->activeInHierarchy_)
+            continue;
         c->created_ = true;
         c->OnCreated();
     }
     for (Component* c : candidates) {
-        if (c->IsDestroyed() || !c->created_ || !c->enabled_ || c->live_) continue;
-        if (!c->object_->activeInHierarchy_) continue;
+        if (c->IsDestroyed() || !c->created_ || !c->enabled_ || c->live_)
+            continue;
+        if (!c->object_->activeInHierarchy_)
+            continue;
         EnableComponent(*c);
     }
 }
 
 void SceneObject::CollectActivation(std::vector<Component*>& out) {
-    if (!activeInHierarchy_) return;
+    if (!activeInHierarchy_)
+        return;
     for (auto& c : components_) {
-        if (!c->IsDestroyed()) out.push_back(c.get());
+        if (!c->IsDestroyed())
+            out.push_back(c.get());
     }
-    for (auto& child : children_) child->CollectActivation(out);
+    for (auto& child : children_)
+        child->CollectActivation(out);
 }
 
 void Scene::Deactivate(SceneObject& subtreeRoot, std::vector<Component*>& wasLive) {
@@ -99,16 +118,19 @@ void Scene::Deactivate(SceneObject& subtreeRoot, std::vector<Component*>& wasLiv
     const bool parentActive = subtreeRoot.parent_ ? subtreeRoot.parent_->activeInHierarchy_ : true;
     subtreeRoot.RefreshActive(parentActive);
     for (Component* c : wasLive) {
-        if (c->live_ && !c->object_->activeInHierarchy_) DisableComponent(*c);
+        if (c->live_ && !c->object_->activeInHierarchy_)
+            DisableComponent(*c);
     }
     sequences_->StopInactiveOwners();
 }
 
 void Scene::CollectLive(SceneObject& object, std::vector<Component*>& out) {
     for (auto& c : object.components_) {
-        if (c->live_ && !c->IsDestroyed()) out.push_back(c.get());
+        if (c->live_ && !c->IsDestroyed())
+            out.push_back(c.get());
     }
-    for (auto& child : object.children_) CollectLive(*child, out);
+    for (auto& child : object.children_)
+        CollectLive(*child, out);
 }
 
 void Scene::EnableComponent(Component& c) {
@@ -127,12 +149,14 @@ void Scene::DisableComponent(Component& c) {
 
 void Scene::Destroy(SceneObject& object) {
     assert(&object != root_.get() && "the scene's root cannot be destroyed");
-    if (object.IsDestroyed()) return;
+    if (object.IsDestroyed())
+        return;
     if (object.activeInHierarchy_) {
         std::vector<Component*> wasLive;
         CollectLive(object, wasLive);
         for (Component* c : wasLive) {
-            if (c->live_) DisableComponent(*c);
+            if (c->live_)
+                DisableComponent(*c);
         }
     }
     // Destroyed callbacks, children first, then mark everything dead.
@@ -141,14 +165,18 @@ void Scene::Destroy(SceneObject& object) {
         SceneObject* o = stack.back();
         stack.pop_back();
         order.push_back(o);
-        for (auto& child : o->children_) stack.push_back(child.get());
+        for (auto& child : o->children_)
+            stack.push_back(child.get());
     }
-    for (SceneObject* o : order) o->life_->alive = false;
+    for (SceneObject* o : order)
+        o->life_->alive = false;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         for (auto& c : (*it)->components_) {
-            if (c->IsDestroyed()) continue;
+            if (c->IsDestroyed())
+                continue;
             const bool wasCreated = c->created_;
-            if (wasCreated) c->OnDestroyed();
+            if (wasCreated)
+                c->OnDestroyed();
             c->life_->alive = false;
         }
         (*it)->activeInHierarchy_ = false;
@@ -162,16 +190,20 @@ void Scene::Destroy(SceneObject& object) {
 }
 
 void Scene::Destroy(Component& component) {
-    if (component.IsDestroyed()) return;
+    if (component.IsDestroyed())
+        return;
     DestroyComponentNow(component);
 }
 
 void Scene::DestroyComponentNow(Component& c) {
-    if (c.live_) DisableComponent(c);
-    if (c.created_) c.OnDestroyed();
+    if (c.live_)
+        DisableComponent(c);
+    if (c.created_)
+        c.OnDestroyed();
     c.life_->alive = false;
     SceneObject& owner = *c.object_;
-    if (owner.layout_ == static_cast<void*>(&c)) owner.layout_ = nullptr;
+    if (owner.layout_ && static_cast<Component*>(owner.layout_) == &c)
+        owner.layout_ = nullptr;
     auto& list = owner.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) {
@@ -188,8 +220,10 @@ SceneObject* Scene::FindObject(const std::string& name) const {
     while (!stack.empty()) {
         const SceneObject* o = stack.back();
         stack.pop_back();
-        if (!o->activeInHierarchy_) continue;
-        if (o->name_ == name) return const_cast<SceneObject*>(o);
+        if (!o->activeInHierarchy_)
+            continue;
+        if (o->name_ == name)
+            return const_cast<SceneObject*>(o);
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) {
             stack.push_back(it->get());
         }
@@ -202,10 +236,13 @@ void Scene::RunFrameCallbacks() {
     starting.swap(startQueue_);
     for (auto& ref : starting) {
         Component* c = ref.Get();
-        if (!c) continue;
+        if (!c)
+            continue;
         c->startQueued_ = false;
-        if (c->started_) continue;
-        if (!c->live_) continue;  // disabled before its first frame: starts when enabled again
+        if (c->started_)
+            continue;
+        if (!c->live_)
+            continue;  // disabled before its first frame: starts when enabled again
         c->started_ = true;
         c->OnFirstFrame();
     }
@@ -214,7 +251,8 @@ void Scene::RunFrameCallbacks() {
     live.reserve(256);
     CollectLive(*root_, live);
     for (Component* c : live) {
-        if (c->live_ && c->started_ && !c->IsDestroyed()) c->OnFrame();
+        if (c->live_ && c->started_ && !c->IsDestroyed())
+            c->OnFrame();
     }
 }
 
@@ -222,7 +260,8 @@ void Scene::Broadcast(const std::function<void(Component&)>& call) {
     std::vector<Component*> live;
     CollectLive(*root_, live);
     for (Component* c : live) {
-        if (c->live_ && !c->IsDestroyed()) call(*c);
+        if (c->live_ && !c->IsDestroyed())
+            call(*c);
     }
 }
 
@@ -248,13 +287,17 @@ void Scene::SweepDestroyed() {
     components.clear();
 }
 
-void Scene::RegisterLayout(LayoutGroup* layout) { layouts_.push_back(layout); }
+void Scene::RegisterLayout(LayoutGroup* layout) {
+    layouts_.push_back(layout);
+}
 
 void Scene::UnregisterLayout(LayoutGroup* layout) {
     layouts_.erase(std::remove(layouts_.begin(), layouts_.end(), layout), layouts_.end());
 }
 
-void Scene::RegisterCanvas(Canvas* canvas) { canvases_.push_back(canvas); }
+void Scene::RegisterCanvas(Canvas* canvas) {
+    canvases_.push_back(canvas);
+}
 
 void Scene::UnregisterCanvas(Canvas* canvas) {
     canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());

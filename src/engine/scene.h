@@ -6,7 +6,8 @@
 //   Scene::Current     the scene game code talks to when it has no object at hand
 //   frame steps        RunFrameCallbacks, NotifyPause/Focus/Quit, SweepDestroyed (the frame loop
 //                      in engine.h calls them in its fixed order)
-//   services           Sequences, Tweens, DelayedCalls, Input, Screen, MainCamera, Pools
+//   services           Sequences, Tweens, DelayedCalls, Input, Screen, MainCamera, Pools, Loader
+//   FindComponent<T>   the first active component of a type anywhere in the scene
 //
 // Destroy takes effect at once for everything game code can see (callbacks run, handles read
 // empty, the object leaves the tree); the memory is released at the end of the frame so that a
@@ -28,6 +29,7 @@ class Input;
 class Screen;
 class Camera;
 class TemplatePools;
+class SceneLoader;
 class LayoutGroup;
 class Canvas;
 
@@ -37,7 +39,7 @@ struct Template {
 };
 
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -77,6 +79,17 @@ public:
     [[nodiscard]] Screen& GetScreen() { return *screen_; }
     [[nodiscard]] Camera& MainCamera() { return *camera_; }
     [[nodiscard]] TemplatePools& Pools() { return *pools_; }
+    [[nodiscard]] SceneLoader& Loader() { return *loader_; }
+
+    // The first component of type T on an active object, depth first from the roots.
+    template <typename T>
+    [[nodiscard]] T* FindComponent() const {
+        for (const auto& root : root_->Children()) {
+            if (T* found = root->GetComponentInChildren<T>())
+                return found;
+        }
+        return nullptr;
+    }
 
     // Layout groups and canvases register themselves while they exist.
     void RegisterLayout(LayoutGroup* layout);
@@ -86,7 +99,7 @@ public:
     void UnregisterCanvas(Canvas* canvas);
     [[nodiscard]] const std::vector<Canvas*>& Canvases() const { return canvases_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
 
@@ -104,7 +117,6 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<LayoutGroup*> layouts_;
     std::vector<Canvas*> canvases_;
-    Scene* previousCurrent_ = nullptr;
 
     std::unique_ptr<SequenceRunner> sequences_;
     std::unique_ptr<TweenRunner> tweens_;
@@ -113,6 +125,7 @@ private:
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<Camera> camera_;
     std::unique_ptr<TemplatePools> pools_;
+    std::unique_ptr<SceneLoader> loader_;
 };
 
 }  // namespace engine

@@ -16,18 +16,23 @@ SceneObject::SceneObject(Scene& scene, std::string name)
 SceneObject::~SceneObject() = default;
 
 SceneObject* SceneObject::Parent() const {
-    if (parent_ == &scene_.Root()) return nullptr;
+    if (parent_ == &scene_.Root())
+        return nullptr;
     return parent_;
 }
 
 void SceneObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     activeSelf_ = active;
-    if (parent_ && parent_->layout_) parent_->layout_->MarkDirty();
-    if (!attached_) return;
+    if (parent_ && parent_->layout_)
+        parent_->layout_->MarkDirty();
+    if (!attached_)
+        return;
     const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     const bool nowActive = parentActive && active;
-    if (nowActive == activeInHierarchy_) return;
+    if (nowActive == activeInHierarchy_)
+        return;
     if (nowActive) {
         scene_.Activate(*this);
     } else {
@@ -79,8 +84,10 @@ void SceneObject::SetParent(SceneObject* parent, ParentMode mode) {
             break;
     }
 
-    if (attached_ != newParent->attached_) SetAttachedRecursive(newParent->attached_);
-    if (!attached_) return;
+    if (attached_ != newParent->attached_)
+        SetAttachedRecursive(newParent->attached_);
+    if (!attached_)
+        return;
     const bool nowActive = newParent->activeInHierarchy_ && activeSelf_;
     if (nowActive && !activeInHierarchy_) {
         scene_.Activate(*this);
@@ -91,34 +98,41 @@ void SceneObject::SetParent(SceneObject* parent, ParentMode mode) {
 }
 
 int SceneObject::SiblingIndex() const {
-    if (!parent_) return 0;
+    if (!parent_)
+        return 0;
     const auto& siblings = parent_->children_;
     for (std::size_t i = 0; i < siblings.size(); ++i) {
-        if (siblings[i].get() == this) return static_cast<int>(i);
+        if (siblings[i].get() == this)
+            return static_cast<int>(i);
     }
     return -1;
 }
 
 void SceneObject::SetSiblingIndex(int index) {
-    if (!parent_) return;
+    if (!parent_)
+        return;
     auto& siblings = parent_->children_;
     const int current = SiblingIndex();
     const int last = static_cast<int>(siblings.size()) - 1;
     index = std::clamp(index, 0, last);
-    if (index == current) return;
+    if (index == current)
+        return;
     std::unique_ptr<SceneObject> self = std::move(siblings[current]);
     siblings.erase(siblings.begin() + current);
     siblings.insert(siblings.begin() + index, std::move(self));
-    if (parent_->layout_) parent_->layout_->MarkDirty();
+    if (parent_->layout_)
+        parent_->layout_->MarkDirty();
 }
 
 void SceneObject::SetAsLastSibling() {
-    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()) - 1);
+    if (parent_)
+        SetSiblingIndex(static_cast<int>(parent_->children_.size()) - 1);
 }
 
 bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
     for (const SceneObject* p = parent_; p; p = p->parent_) {
-        if (p == &ancestor) return true;
+        if (p == &ancestor)
+            return true;
     }
     return false;
 }
@@ -138,7 +152,8 @@ SceneObject* SceneObject::Find(const std::string& path) const {
             }
         }
         current = next;
-        if (slash == std::string::npos) break;
+        if (slash == std::string::npos)
+            break;
         start = slash + 1;
     }
     return const_cast<SceneObject*>(current == this ? nullptr : current);
@@ -146,20 +161,26 @@ SceneObject* SceneObject::Find(const std::string& path) const {
 
 SceneObject* SceneObject::FindRecursive(const std::string& name) const {
     for (const auto& child : children_) {
-        if (child->name_ == name) return child.get();
-        if (SceneObject* found = child->FindRecursive(name)) return found;
+        if (child->name_ == name)
+            return child.get();
+        if (SceneObject* found = child->FindRecursive(name))
+            return found;
     }
     return nullptr;
 }
 
 void SceneObject::MarkLayoutDirty() {
-    if (layout_) layout_->MarkDirty();
-    if (parent_ && parent_->layout_) parent_->layout_->MarkDirty();
+    if (layout_)
+        layout_->MarkDirty();
+    if (parent_ && parent_->layout_)
+        parent_->layout_->MarkDirty();
 }
 
 void SceneObject::MarkSubtreeLayoutsDirty() {
-    if (layout_) layout_->MarkDirty();
-    for (auto& child : children_) child->MarkSubtreeLayoutsDirty();
+    if (layout_)
+        layout_->MarkDirty();
+    for (auto& child : children_)
+        child->MarkSubtreeLayoutsDirty();
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
@@ -170,10 +191,12 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
         layout_ = layout;
     }
     components_.push_back(std::move(component));
-    if (!attached_ || !activeInHierarchy_) return;
+    if (!attached_ || !activeInHierarchy_)
+        return;
     c.created_ = true;
     c.OnCreated();
-    if (c.enabled_ && !c.IsDestroyed() && activeInHierarchy_) scene_.EnableComponent(c);
+    if (c.enabled_ && !c.IsDestroyed() && activeInHierarchy_)
+        scene_.EnableComponent(c);
 }
 
 void SceneObject::DetachChild(SceneObject* child, std::unique_ptr<SceneObject>& out) {
@@ -183,23 +206,27 @@ void SceneObject::DetachChild(SceneObject* child, std::unique_ptr<SceneObject>& 
     out = std::move(*it);
     children_.erase(it);
     out->parent_ = nullptr;
-    if (layout_) layout_->MarkDirty();
+    if (layout_)
+        layout_->MarkDirty();
 }
 
 void SceneObject::InsertChild(std::unique_ptr<SceneObject> child, std::size_t index) {
     child->parent_ = this;
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
-    if (layout_) layout_->MarkDirty();
+    if (layout_)
+        layout_->MarkDirty();
 }
 
 void SceneObject::RefreshActive(bool parentActive) {
     activeInHierarchy_ = attached_ && parentActive && activeSelf_;
-    for (auto& child : children_) child->RefreshActive(activeInHierarchy_);
+    for (auto& child : children_)
+        child->RefreshActive(activeInHierarchy_);
 }
 
 void SceneObject::SetAttachedRecursive(bool attached) {
     attached_ = attached;
-    for (auto& child : children_) child->SetAttachedRecursive(attached);
+    for (auto& child : children_)
+        child->SetAttachedRecursive(attached);
 }
 
 }  // namespace engine

@@ -32,7 +32,7 @@ enum class ParentMode {
 };
 
 class SceneObject {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -92,29 +92,39 @@ public:
     template <typename T>
     [[nodiscard]] T* GetComponent() const {
         for (const auto& c : components_) {
-            if (c->IsDestroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (c->IsDestroyed())
+                continue;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         }
         return nullptr;
     }
     template <typename T>
     [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_ && attached_) return nullptr;
-        if (auto* t = GetComponent<T>()) return t;
+        if (!includeInactive && !activeInHierarchy_ && attached_)
+            return nullptr;
+        if (auto* t = GetComponent<T>())
+            return t;
         for (const auto& child : children_) {
-            if (!includeInactive && !child->activeSelf_) continue;
-            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+            if (!includeInactive && !child->activeSelf_)
+                continue;
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive))
+                return t;
         }
         return nullptr;
     }
     template <typename T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !activeSelf_) return;
+        if (!includeInactive && !activeSelf_)
+            return;
         for (const auto& c : components_) {
-            if (c->IsDestroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (c->IsDestroyed())
+                continue;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
         }
-        for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+        for (const auto& child : children_)
+            child->GetComponentsInChildren(out, includeInactive);
     }
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const {
         return components_;
@@ -127,7 +137,7 @@ public:
     // Marks the layouts of this object and of all its descendants.
     void MarkSubtreeLayoutsDirty();
 
-private:
+  private:
     friend class Scene;
     friend class Component;
     friend class RectTransform;

@@ -13,7 +13,7 @@ namespace engine {
 enum class Orientation { Portrait, Landscape, Auto };
 
 class Screen {
-public:
+  public:
     [[nodiscard]] int Width() const { return info_.width; }
     [[nodiscard]] int Height() const { return info_.height; }
     [[nodiscard]] ScreenRect SafeArea() const { return info_.safeArea; }
@@ -32,7 +32,8 @@ public:
 
     // Frame loop: takes the platform's screen; raises OnChanged when it differs.
     void Apply(const ScreenInfo& info) {
-        if (info == info_) return;
+        if (info == info_)
+            return;
         info_ = info;
         OnChanged.Raise(info_);
     }
@@ -40,7 +41,7 @@ public:
     Event<const ScreenInfo&> OnChanged;
     Event<Orientation> OnOrientationRequested;
 
-private:
+  private:
     ScreenInfo info_;
     Orientation orientation_ = Orientation::Auto;
 };

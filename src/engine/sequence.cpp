@@ -27,7 +27,8 @@ void Sequence::promise_type::unhandled_exception() {
 
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
     if (this != &other) {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = other.handle_;
         other.handle_ = nullptr;
     }
@@ -35,7 +36,8 @@ Sequence& Sequence::operator=(Sequence&& other) noexcept {
 }
 
 Sequence::~Sequence() {
-    if (handle_) handle_.destroy();
+    if (handle_)
+        handle_.destroy();
 }
 
 bool Sequence::ChildAwaiter::await_suspend(Handle parent) {
@@ -57,7 +59,8 @@ Awaiter Frame() {
     return a;
 }
 Awaiter Seconds(double seconds) {
-    if (seconds <= 0) return Frame();
+    if (seconds <= 0)
+        return Frame();
     Awaiter a;
     a.wait.kind = detail::SequenceWait::Kind::Seconds;
     a.wait.frame = Time::Frame();
@@ -109,7 +112,8 @@ SequenceHandle SequenceRunner::Start(Sequence sequence) {
 
 std::uint64_t SequenceRunner::Launch(Sequence::Handle h, Ref<SceneObject> owner, bool hasOwner,
                                      std::uint64_t parent) {
-    if (!h) return 0;
+    if (!h)
+        return 0;
     auto entry = std::make_unique<Entry>();
     entry->id = nextId_++;
     entry->handle = h;
@@ -134,7 +138,8 @@ bool SequenceRunner::StartChild(std::uint64_t parentId, Sequence::Handle child) 
     }
     Entry& parent = *it->second;
     const std::uint64_t childId = Launch(child, parent.owner, parent.hasOwner, parentId);
-    if (!IsRunning(childId)) return false;
+    if (!IsRunning(childId))
+        return false;
     // Launch may have grown entries_, but Entry objects are stable behind unique_ptr.
     parent.child = childId;
     parent.handle.promise().wait.child = childId;
@@ -146,13 +151,16 @@ void SequenceRunner::Resume(Entry& entry) {
     entry.handle.promise().wait = {};
     entry.handle.resume();
     --depth_;
-    if (entry.finished) return;  // stopped from inside its own run
-    if (entry.handle.done()) Finish(entry);
+    if (entry.finished)
+        return;  // stopped from inside its own run
+    if (entry.handle.done())
+        Finish(entry);
     Collect();
 }
 
 void SequenceRunner::Finish(Entry& entry) {
-    if (entry.finished) return;
+    if (entry.finished)
+        return;
     entry.finished = true;
     toDestroy_.push_back(entry.handle);
     const std::uint64_t parentId = entry.parent;
@@ -171,18 +179,21 @@ void SequenceRunner::Finish(Entry& entry) {
 
 void SequenceRunner::StopEntry(std::uint64_t id) {
     auto it = byId_.find(id);
-    if (it == byId_.end()) return;
+    if (it == byId_.end())
+        return;
     Entry& entry = *it->second;
     entry.finished = true;
     byId_.erase(it);
     toDestroy_.push_back(entry.handle);
-    if (entry.child) StopEntry(entry.child);
+    if (entry.child)
+        StopEntry(entry.child);
 }
 
 void SequenceRunner::Stop(const SequenceHandle& handle) {
     const std::uint64_t id = handle.Id();
     auto it = byId_.find(id);
-    if (it == byId_.end()) return;
+    if (it == byId_.end())
+        return;
     const std::uint64_t parentId = it->second->parent;
     StopEntry(id);
     // A parent waiting on a child that was stopped goes on, as it would if the child had ended.
@@ -197,26 +208,32 @@ void SequenceRunner::Stop(const SequenceHandle& handle) {
 void SequenceRunner::StopAllOf(const SceneObject& owner) {
     std::vector<std::uint64_t> ids;
     for (const auto& e : entries_) {
-        if (!e->finished && e->hasOwner && e->owner.Is(&owner)) ids.push_back(e->id);
+        if (!e->finished && e->hasOwner && e->owner.Is(&owner))
+            ids.push_back(e->id);
     }
-    for (std::uint64_t id : ids) StopEntry(id);
+    for (std::uint64_t id : ids)
+        StopEntry(id);
     Collect();
 }
 
 void SequenceRunner::StopInactiveOwners() {
     std::vector<std::uint64_t> ids;
     for (const auto& e : entries_) {
-        if (e->finished || !e->hasOwner) continue;
+        if (e->finished || !e->hasOwner)
+            continue;
         SceneObject* owner = e->owner.Get();
-        if (!owner || !owner->ActiveInHierarchy()) ids.push_back(e->id);
+        if (!owner || !owner->ActiveInHierarchy())
+            ids.push_back(e->id);
     }
-    for (std::uint64_t id : ids) StopEntry(id);
+    for (std::uint64_t id : ids)
+        StopEntry(id);
     Collect();
 }
 
 void SequenceRunner::StopEverything() {
     for (const auto& e : entries_) {
-        if (!e->finished) StopEntry(e->id);
+        if (!e->finished)
+            StopEntry(e->id);
     }
     Collect();
 }
@@ -244,11 +261,13 @@ void SequenceRunner::Update() {
     std::vector<std::uint64_t> ids;
     ids.reserve(entries_.size());
     for (const auto& e : entries_) {
-        if (!e->finished) ids.push_back(e->id);
+        if (!e->finished)
+            ids.push_back(e->id);
     }
     for (std::uint64_t id : ids) {
         auto it = byId_.find(id);
-        if (it == byId_.end()) continue;
+        if (it == byId_.end())
+            continue;
         Entry& entry = *it->second;
         if (entry.hasOwner) {
             SceneObject* owner = entry.owner.Get();
@@ -257,7 +276,8 @@ void SequenceRunner::Update() {
                 continue;
             }
         }
-        if (IsReady(entry)) Resume(entry);
+        if (IsReady(entry))
+            Resume(entry);
     }
     Collect();
 }
@@ -272,28 +292,35 @@ void SequenceRunner::RunEndOfFrame() {
     }
     for (std::uint64_t id : ids) {
         auto it = byId_.find(id);
-        if (it != byId_.end()) Resume(*it->second);
+        if (it != byId_.end())
+            Resume(*it->second);
     }
     Collect();
 }
 
-bool SequenceRunner::IsRunning(std::uint64_t id) const { return byId_.count(id) != 0; }
+bool SequenceRunner::IsRunning(std::uint64_t id) const {
+    return byId_.count(id) != 0;
+}
 
-std::size_t SequenceRunner::RunningCount() const { return byId_.size(); }
+std::size_t SequenceRunner::RunningCount() const {
+    return byId_.size();
+}
 
 void SequenceRunner::Collect() {
-    if (depth_ > 0) return;
+    if (depth_ > 0)
+        return;
     while (!toDestroy_.empty()) {
         std::vector<Sequence::Handle> frames;
         frames.swap(toDestroy_);
         // Destroying a frame runs its locals' destructors, which may stop further sequences.
         ++depth_;
-        for (auto h : frames) h.destroy();
+        for (auto h : frames)
+            h.destroy();
         --depth_;
     }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const auto& e) { return e->finished; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->finished; }),
+        entries_.end());
 }
 
 }  // namespace engine

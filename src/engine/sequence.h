@@ -16,6 +16,9 @@
 // pending animations to vanish with them. Times come from engine::Time, which the frame loop
 // advances before anything else in a frame, so a wait begun during a frame never counts that
 // frame's own time.
+//
+// Write sequences as member or free functions taking what they need as parameters. A lambda
+// coroutine reads its captures through the lambda object, which must then outlive the sequence.
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -48,7 +51,7 @@ concept Doneable = requires(const T& t) {
 };
 
 class Sequence {
-public:
+  public:
     struct promise_type;
     using Handle = coro::coroutine_handle<promise_type>;
 
@@ -89,7 +92,7 @@ public:
         return h;
     }
 
-private:
+  private:
     explicit Sequence(Handle h) : handle_(h) {}
 
     struct ChildAwaiter {
@@ -132,7 +135,7 @@ struct Awaiter {
 }  // namespace Wait
 
 class SequenceHandle {
-public:
+  public:
     SequenceHandle() = default;
     SequenceHandle(SequenceRunner* runner, std::shared_ptr<detail::Life> runnerLife,
                    std::uint64_t id)
@@ -143,14 +146,14 @@ public:
     [[nodiscard]] std::uint64_t Id() const { return id_; }
     explicit operator bool() const { return IsRunning(); }
 
-private:
+  private:
     SequenceRunner* runner_ = nullptr;
     std::shared_ptr<detail::Life> runnerLife_;  // the handle may outlive the scene
     std::uint64_t id_ = 0;
 };
 
 class SequenceRunner {
-public:
+  public:
     SequenceRunner();
     ~SequenceRunner();
     SequenceRunner(const SequenceRunner&) = delete;
@@ -180,7 +183,7 @@ public:
     // already ended during its first run, so the parent need not wait.
     bool StartChild(std::uint64_t parentId, Sequence::Handle child);
 
-private:
+  private:
     struct Entry {
         std::uint64_t id = 0;
         Sequence::Handle handle;

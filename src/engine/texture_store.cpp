@@ -59,6 +59,15 @@ const ImageData* TextureStore::Get(TextureId id) {
     return found == store.textures.end() ? nullptr : &found->second.image;
 }
 
+ImageData* TextureStore::Edit(TextureId id) {
+    Store& store = TheStore();
+    auto found = store.textures.find(id);
+    if (found == store.textures.end())
+        return nullptr;
+    found->second.version = store.nextVersion++;
+    return &found->second.image;
+}
+
 std::uint64_t TextureStore::Version(TextureId id) {
     Store& store = TheStore();
     auto found = store.textures.find(id);

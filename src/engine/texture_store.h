@@ -5,6 +5,7 @@
 //   ImageData                  decoded RGBA8 pixels
 //   TextureStore::Create       registers pixels and gives back a TextureId
 //   TextureStore::Get          the pixels and a version number that grows with every change
+//   TextureStore::Edit         the pixels to change in place (glyph caches), version bumped
 //   Sprite                     a rectangle of a texture, with nine-slice borders
 //   SpriteAtlas                named sprites of one texture, read from "<name>.png" and
 //                              "<name>.json" ({"sprites":[{"name","x","y","w","h",
@@ -32,6 +33,10 @@ public:
     static void Destroy(TextureId id);
     // Nothing for an unknown or destroyed id.
     [[nodiscard]] static const ImageData* Get(TextureId id);
+    // The pixels to change in place, without copying them; the version grows at once, so the
+    // backends upload the picture again at their next draw. The size must not change (use
+    // Update for that). Nothing for an unknown id.
+    [[nodiscard]] static ImageData* Edit(TextureId id);
     [[nodiscard]] static std::uint64_t Version(TextureId id);
 };
 

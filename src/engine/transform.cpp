@@ -27,7 +27,8 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
 }
 
 void RectTransform::SetSizeDelta(Vec2 size) {
-    if (size == rect_.sizeDelta) return;
+    if (size == rect_.sizeDelta)
+        return;
     rect_.sizeDelta = size;
     Changed(true);
 }
@@ -55,12 +56,17 @@ void RectTransform::StretchToParent() {
     Changed(true);
 }
 
-Vec2 RectTransform::Size() const { return rect_.Size(ParentRect().Size()); }
+Vec2 RectTransform::Size() const {
+    return rect_.Size(ParentRect().Size());
+}
 
-Rect RectTransform::LocalRect() const { return rect_.LocalRect(ParentRect().Size()); }
+Rect RectTransform::LocalRect() const {
+    return rect_.LocalRect(ParentRect().Size());
+}
 
 Rect RectTransform::ParentRect() const {
-    if (!owner_.parent_) return {};
+    if (!owner_.parent_)
+        return {};
     return owner_.parent_->transform_.LocalRect();
 }
 
@@ -73,9 +79,13 @@ void RectTransform::SetLocalPosition(Vec3 position) {
     z_ = position.z;
 }
 
-void RectTransform::SetLocalRotationZ(float degrees) { rotationZ_ = degrees; }
+void RectTransform::SetLocalRotationZ(float degrees) {
+    rotationZ_ = degrees;
+}
 
-void RectTransform::SetLocalScale(Vec3 scale) { scale_ = scale; }
+void RectTransform::SetLocalScale(Vec3 scale) {
+    scale_ = scale;
+}
 
 RectTransform::Resolved RectTransform::Resolve() const {
     if (!owner_.parent_) {
@@ -97,11 +107,14 @@ RectTransform::Resolved RectTransform::ResolveUnder(const Resolved& parent) cons
     return r;
 }
 
-Affine2 RectTransform::WorldMatrix() const { return Resolve().world; }
+Affine2 RectTransform::WorldMatrix() const {
+    return Resolve().world;
+}
 
 Vec3 RectTransform::Position() const {
     float z = z_;
-    for (const SceneObject* p = owner_.parent_; p; p = p->parent_) z += p->transform_.z_;
+    for (const SceneObject* p = owner_.parent_; p; p = p->parent_)
+        z += p->transform_.z_;
     const Affine2 m = WorldMatrix();
     return {m.tx, m.ty, z};
 }
@@ -117,7 +130,9 @@ void RectTransform::SetPosition(Vec3 world) {
     SetLocalPosition({local, world.z - parentZ});
 }
 
-float RectTransform::RotationZ() const { return WorldMatrix().RotationDegrees(); }
+float RectTransform::RotationZ() const {
+    return WorldMatrix().RotationDegrees();
+}
 
 void RectTransform::SetRotationZ(float degrees) {
     const float parentRotation =
@@ -127,7 +142,8 @@ void RectTransform::SetRotationZ(float degrees) {
 
 Vec3 RectTransform::LossyScale() const {
     float z = scale_.z;
-    for (const SceneObject* p = owner_.parent_; p; p = p->parent_) z *= p->transform_.scale_.z;
+    for (const SceneObject* p = owner_.parent_; p; p = p->parent_)
+        z *= p->transform_.scale_.z;
     const Vec2 s = WorldMatrix().ScaleXY();
     return {s.x, s.y, z};
 }
@@ -163,11 +179,13 @@ void RectTransform::PlaceByLayout(const AnchoredRect& rect) {
                              !(rect.anchorMin == rect_.anchorMin) ||
                              !(rect.anchorMax == rect_.anchorMax);
     rect_ = rect;
-    if (sizeChanged) owner_.MarkSubtreeLayoutsDirty();
+    if (sizeChanged)
+        owner_.MarkSubtreeLayoutsDirty();
 }
 
 void RectTransform::Changed(bool sizeChanged) {
-    if (!sizeChanged) return;
+    if (!sizeChanged)
+        return;
     // Stretching descendants change size with this rectangle, so their groups recompute too.
     owner_.MarkLayoutDirty();
     owner_.MarkSubtreeLayoutsDirty();

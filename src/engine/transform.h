@@ -20,7 +20,7 @@ namespace engine {
 class SceneObject;
 
 class RectTransform {
-public:
+  public:
     explicit RectTransform(SceneObject& owner) : owner_(owner) {}
     RectTransform(const RectTransform&) = delete;
     RectTransform& operator=(const RectTransform&) = delete;
@@ -88,7 +88,7 @@ public:
     // Same, for a child whose parent has already been resolved (the draw walk).
     [[nodiscard]] Resolved ResolveUnder(const Resolved& parent) const;
 
-private:
+  private:
     [[nodiscard]] Rect ParentRect() const;
     void Changed(bool sizeChanged);
 

@@ -20,7 +20,6 @@ struct TweenAccess {
 
 namespace {
 
-
 // A tween of one value of an object, read with `get` when it begins and written with `set`.
 template <typename V, typename Get, typename Set>
 Tween ObjectTween(SceneObject& object, V to, float duration, bool moves, Get get, Set set) {
@@ -32,12 +31,15 @@ Tween ObjectTween(SceneObject& object, V to, float duration, bool moves, Get get
     n.movesTarget = moves;
     n.begin = [to, get, set, ref = object.Handle()](const TweenNode& node) -> Applier {
         SceneObject* o = ref.Get();
-        if (!o) return {};
+        if (!o)
+            return {};
         V start = get(*o);
         V end = node.relative ? start + to : to;
-        if (node.from) std::swap(start, end);
+        if (node.from)
+            std::swap(start, end);
         return [start, end, set, ref](float p) {
-            if (SceneObject* target = ref.Get()) set(*target, Lerp(start, end, p));
+            if (SceneObject* target = ref.Get())
+                set(*target, Lerp(start, end, p));
         };
     };
     return t;
@@ -51,14 +53,18 @@ Tween ComponentTween(C& component, V to, float duration, Get get, Set set) {
     n.duration = duration;
     n.target = component.Object().Handle();
     n.hasTarget = true;
-    n.begin = [to, get, set, ref = component.template Handle<C>()](const TweenNode& node) -> Applier {
+    n.begin = [to, get, set,
+               ref = component.template Handle<C>()](const TweenNode& node) -> Applier {
         C* c = ref.Get();
-        if (!c) return {};
+        if (!c)
+            return {};
         V start = get(*c);
         V end = node.relative ? start + to : to;
-        if (node.from) std::swap(start, end);
+        if (node.from)
+            std::swap(start, end);
         return [start, end, set, ref](float p) {
-            if (C* target = ref.Get()) set(*target, Lerp(start, end, p));
+            if (C* target = ref.Get())
+                set(*target, Lerp(start, end, p));
         };
     };
     return t;
@@ -66,18 +72,22 @@ Tween ComponentTween(C& component, V to, float duration, Get get, Set set) {
 
 float ShortestAngleTo(float from, float to) {
     float delta = std::fmod(to - from, 360.0f);
-    if (delta > 180) delta -= 360;
-    if (delta < -180) delta += 360;
+    if (delta > 180)
+        delta -= 360;
+    if (delta < -180)
+        delta += 360;
     return from + delta;
 }
 
 // Punch offset at progress p: alternating swings that shrink linearly to nothing.
 float PunchCurve(float p, int segments, float elasticity) {
-    if (p <= 0 || p >= 1) return 0;
+    if (p <= 0 || p >= 1)
+        return 0;
     const float x = p * static_cast<float>(segments);
     const int i = std::min(static_cast<int>(x), segments - 1);
     auto key = [&](int k) -> float {
-        if (k <= 0 || k >= segments) return 0;  // start and end at rest
+        if (k <= 0 || k >= segments)
+            return 0;  // start and end at rest
         const float decay = 1.0f - static_cast<float>(k - 1) / static_cast<float>(segments - 1);
         return (k % 2 == 1) ? decay : -decay * elasticity;
     };
@@ -87,7 +97,8 @@ float PunchCurve(float p, int segments, float elasticity) {
 }  // namespace
 
 float TweenNode::LoopDuration() const {
-    if (!isTimeline) return duration;
+    if (!isTimeline)
+        return duration;
     float end = 0;
     for (std::size_t i = 0; i < children.size(); ++i) {
         end = std::max(end, childAt[i] + children[i].delay + children[i].TotalDuration());
@@ -95,7 +106,9 @@ float TweenNode::LoopDuration() const {
     return end;
 }
 
-float TweenNode::TotalDuration() const { return LoopDuration() * static_cast<float>(std::max(1, loops)); }
+float TweenNode::TotalDuration() const {
+    return LoopDuration() * static_cast<float>(std::max(1, loops));
+}
 
 // --- factories ---
 
@@ -177,7 +190,8 @@ Tween Tween::PunchPosition(SceneObject& o, Vec3 punch, float d, int vibrato, flo
     const float e = Clamp01(elasticity);
     n.begin = [punch, segments, e, ref = o.Handle()](const TweenNode&) -> Applier {
         SceneObject* s = ref.Get();
-        if (!s) return {};
+        if (!s)
+            return {};
         const Vec3 start = s->Transform().LocalPosition();
         return [start, punch, segments, e, ref](float p) {
             if (SceneObject* target = ref.Get()) {
@@ -223,10 +237,12 @@ Tween Tween::LocalRotateZ(SceneObject& o, float degrees, float d) {
     TweenNode& n = t.node_;
     n.begin = [degrees, ref = o.Handle()](const TweenNode& node) -> Applier {
         SceneObject* s = ref.Get();
-        if (!s) return {};
+        if (!s)
+            return {};
         float start = s->Transform().LocalRotationZ();
         float end = ShortestAngleTo(start, node.relative ? start + degrees : degrees);
-        if (node.from) std::swap(start, end);
+        if (node.from)
+            std::swap(start, end);
         return [start, end, ref](float p) {
             if (SceneObject* target = ref.Get()) {
                 target->Transform().SetLocalRotationZ(engine::Lerp(start, end, p));
@@ -240,10 +256,12 @@ Tween Tween::RotateZ(SceneObject& o, float degrees, float d) {
     Tween t = LocalRotateZ(o, degrees, d);
     t.node_.begin = [degrees, ref = o.Handle()](const TweenNode& node) -> Applier {
         SceneObject* s = ref.Get();
-        if (!s) return {};
+        if (!s)
+            return {};
         float start = s->Transform().RotationZ();
         float end = ShortestAngleTo(start, node.relative ? start + degrees : degrees);
-        if (node.from) std::swap(start, end);
+        if (node.from)
+            std::swap(start, end);
         return [start, end, ref](float p) {
             if (SceneObject* target = ref.Get()) {
                 target->Transform().SetRotationZ(engine::Lerp(start, end, p));
@@ -292,9 +310,11 @@ Tween Tween::Float(float from, float to, float d, std::function<void(float)> onV
     t.node_.duration = d;
     t.node_.begin = [from, to, onValue](const TweenNode& node) -> Applier {
         float a = from, b = node.relative ? from + to : to;
-        if (node.from) std::swap(a, b);
+        if (node.from)
+            std::swap(a, b);
         return [a, b, onValue](float p) {
-            if (onValue) onValue(engine::Lerp(a, b, p));
+            if (onValue)
+                onValue(engine::Lerp(a, b, p));
         };
     };
     return t;
@@ -306,9 +326,11 @@ Tween Tween::Int(int from, int to, float d, std::function<void(int)> onValue) {
     t.node_.begin = [from, to, onValue](const TweenNode& node) -> Applier {
         float a = static_cast<float>(from);
         float b = static_cast<float>(node.relative ? from + to : to);
-        if (node.from) std::swap(a, b);
+        if (node.from)
+            std::swap(a, b);
         return [a, b, onValue](float p) {
-            if (onValue) onValue(static_cast<int>(std::lround(engine::Lerp(a, b, p))));
+            if (onValue)
+                onValue(static_cast<int>(std::lround(engine::Lerp(a, b, p))));
         };
     };
     return t;
@@ -336,7 +358,9 @@ Tween& Tween::Append(Tween tween) {
     return Insert(at, std::move(tween));
 }
 
-Tween& Tween::Join(Tween tween) { return Insert(node_.lastAppendAt, std::move(tween)); }
+Tween& Tween::Join(Tween tween) {
+    return Insert(node_.lastAppendAt, std::move(tween));
+}
 
 Tween& Tween::InsertCallback(float at, std::function<void()> callback) {
     Tween call;
@@ -356,7 +380,8 @@ Tween& Tween::AppendInterval(float seconds) {
 }
 
 Tween& Tween::PrependInterval(float seconds) {
-    for (float& at : node_.childAt) at += seconds;
+    for (float& at : node_.childAt)
+        at += seconds;
     node_.lastAppendAt += seconds;
     Tween gap;
     gap.node_.duration = seconds;
@@ -399,15 +424,21 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
     return *this;
 }
 Tween& Tween::SetTarget(SceneObject& object) {
-    node_.target = object.Handle();
-    node_.hasTarget = true;
+    if (node_.hasTarget) {
+        // A tween that animates one object keeps it; the new one is only a name to kill it by.
+        node_.alsoNamed.push_back(object.Handle());
+    } else {
+        node_.target = object.Handle();
+        node_.hasTarget = true;
+    }
     return *this;
 }
 
 TweenHandle Tween::Start() const {
     if (node_.hasTarget) {
         SceneObject* target = node_.target.Get();
-        if (!target) return {};
+        if (!target)
+            return {};
         return target->GetScene().Tweens().Start(*this);
     }
     Scene* scene = Scene::Current();
@@ -415,7 +446,9 @@ TweenHandle Tween::Start() const {
     return scene ? scene->Tweens().Start(*this) : TweenHandle{};
 }
 
-TweenHandle Tween::Start(TweenRunner& runner) const { return runner.Start(*this); }
+TweenHandle Tween::Start(TweenRunner& runner) const {
+    return runner.Start(*this);
+}
 
 // --- handles ---
 
@@ -423,24 +456,28 @@ bool TweenHandle::IsActive() const {
     return runner_ && life_ && life_->alive && runner_->IsActive(id_);
 }
 void TweenHandle::Complete() const {
-    if (IsActive()) runner_->Complete(id_);
+    if (IsActive())
+        runner_->Complete(id_);
 }
 void TweenHandle::Kill() const {
-    if (IsActive()) runner_->Kill(id_);
+    if (IsActive())
+        runner_->Kill(id_);
 }
 
 // --- runner ---
 
 TweenRunner::TweenRunner() = default;
 
-TweenRunner::~TweenRunner() { life_->alive = false; }
+TweenRunner::~TweenRunner() {
+    life_->alive = false;
+}
 
 TweenHandle TweenRunner::Start(const Tween& tween) {
     auto r = std::make_unique<Running>();
     r->id = nextId_++;
-    r->spec = tween.Node();
+    r->plan = tween.Node();
     r->startFrame = Time::Frame();
-    Build(r->root, r->spec);
+    Build(r->root, r->plan);
     const std::uint64_t id = r->id;
     byId_[id] = r.get();
     running_.push_back(std::move(r));
@@ -450,30 +487,37 @@ TweenHandle TweenRunner::Start(const Tween& tween) {
 void TweenRunner::Build(Active& active, const TweenNode& node) {
     active.node = &node;
     active.children.resize(node.children.size());
-    for (std::size_t i = 0; i < node.children.size(); ++i) Build(active.children[i], node.children[i]);
+    for (std::size_t i = 0; i < node.children.size(); ++i)
+        Build(active.children[i], node.children[i]);
 }
 
 void TweenRunner::Begin(Active& a) {
     a.begun = true;
     const TweenNode& n = *a.node;
-    if (!n.isTimeline && n.begin && !(n.hasTarget && !n.target)) a.apply = n.begin(n);
+    if (!n.isTimeline && n.begin && !(n.hasTarget && !n.target))
+        a.apply = n.begin(n);
     if (n.movesTarget && a.apply) {
-        if (SceneObject* target = n.target.Get()) ++moving_[target];
+        if (SceneObject* target = n.target.Get())
+            ++moving_[target];
     }
-    if (n.onStart) n.onStart();
+    if (n.onStart)
+        n.onStart();
 }
 
 void TweenRunner::Apply(Active& a, float raw) {
-    if (a.apply) a.apply(Evaluate(a.node->ease, raw));
+    if (a.apply)
+        a.apply(Evaluate(a.node->ease, raw));
 }
 
 void TweenRunner::ReleaseMoving(Active& a) {
     const TweenNode& n = *a.node;
-    if (!n.movesTarget || !a.apply || !a.begun) return;
+    if (!n.movesTarget || !a.apply || !a.begun)
+        return;
     a.apply = nullptr;
     if (SceneObject* target = n.target.Get()) {
         auto it = moving_.find(target);
-        if (it != moving_.end() && --it->second <= 0) moving_.erase(it);
+        if (it != moving_.end() && --it->second <= 0)
+            moving_.erase(it);
         // The layout that left this child alone may now place it.
         target->MarkLayoutDirty();
     } else {
@@ -487,7 +531,8 @@ void TweenRunner::ReleaseMoving(Active& a) {
 void TweenRunner::FinishLeaf(Active& a) {
     a.finished = true;
     const TweenNode& n = *a.node;
-    if (n.onComplete) n.onComplete();
+    if (n.onComplete)
+        n.onComplete();
     ReleaseMoving(a);
 }
 
@@ -500,11 +545,14 @@ void TweenRunner::ResetChildren(Active& a) {
 }
 
 bool TweenRunner::Goto(Active& a, double t, bool toEnd) {
-    if (a.finished) return true;
+    if (a.finished)
+        return true;
     const TweenNode& n = *a.node;
     const double local = t - n.delay;
-    if (!toEnd && local < 0) return false;
-    if (!a.begun) Begin(a);
+    if (!toEnd && local < 0)
+        return false;
+    if (!a.begun)
+        Begin(a);
     const double d = n.LoopDuration();
     const bool infinite = n.loops < 0;
     const int loops = std::max(1, n.loops);
@@ -512,11 +560,13 @@ bool TweenRunner::Goto(Active& a, double t, bool toEnd) {
 
     if (n.isTimeline) {
         if (atEnd) {
-            for (Active& c : a.children) Goto(c, std::numeric_limits<double>::max(), true);
+            for (Active& c : a.children)
+                Goto(c, std::numeric_limits<double>::max(), true);
         } else {
             const int loop = static_cast<int>(local / d);
             while (a.lastLoop < loop) {
-                for (Active& c : a.children) Goto(c, std::numeric_limits<double>::max(), true);
+                for (Active& c : a.children)
+                    Goto(c, std::numeric_limits<double>::max(), true);
                 ResetChildren(a);
                 ++a.lastLoop;
             }
@@ -525,25 +575,31 @@ bool TweenRunner::Goto(Active& a, double t, bool toEnd) {
                 Goto(a.children[i], lt - n.childAt[i], false);
             }
         }
-        if (n.onUpdate) n.onUpdate();
-        if (!atEnd) return false;
+        if (n.onUpdate)
+            n.onUpdate();
+        if (!atEnd)
+            return false;
         a.finished = true;
-        if (n.onComplete) n.onComplete();
+        if (n.onComplete)
+            n.onComplete();
         return true;
     }
 
     if (atEnd) {
         const bool endsBack = n.loopType == LoopType::Yoyo && !infinite && loops % 2 == 0;
         Apply(a, endsBack ? 0.0f : 1.0f);
-        if (n.onUpdate) n.onUpdate();
+        if (n.onUpdate)
+            n.onUpdate();
         FinishLeaf(a);
         return true;
     }
     const int loop = static_cast<int>(local / d);
     float p = static_cast<float>((local - loop * d) / d);
-    if (n.loopType == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
+    if (n.loopType == LoopType::Yoyo && loop % 2 == 1)
+        p = 1 - p;
     Apply(a, p);
-    if (n.onUpdate) n.onUpdate();
+    if (n.onUpdate)
+        n.onUpdate();
     return false;
 }
 
@@ -551,19 +607,22 @@ void TweenRunner::Update(float dt) {
     std::vector<std::uint64_t> ids;
     ids.reserve(byId_.size());
     for (const auto& r : running_) {
-        if (!r->done) ids.push_back(r->id);
+        if (!r->done)
+            ids.push_back(r->id);
     }
     ++depth_;
     const long long frame = Time::Frame();
     for (std::uint64_t id : ids) {
         auto it = byId_.find(id);
-        if (it == byId_.end()) continue;
+        if (it == byId_.end())
+            continue;
         Running& r = *it->second;
-        if (r.spec.hasTarget && !r.spec.target) {
+        if (r.plan.hasTarget && !r.plan.target) {
             Remove(id, false);
             continue;
         }
-        if (frame != r.startFrame) r.elapsed += dt;
+        if (frame != r.startFrame)
+            r.elapsed += dt;
         if (Goto(r.root, r.elapsed, false)) {
             r.done = true;
             byId_.erase(id);
@@ -575,39 +634,66 @@ void TweenRunner::Update(float dt) {
 
 void TweenRunner::Remove(std::uint64_t id, bool complete) {
     auto it = byId_.find(id);
-    if (it == byId_.end()) return;
+    if (it == byId_.end())
+        return;
     Running& r = *it->second;
     r.done = true;
     byId_.erase(it);
     ++depth_;
-    if (complete) Goto(r.root, std::numeric_limits<double>::max(), true);
+    if (complete)
+        Goto(r.root, std::numeric_limits<double>::max(), true);
     std::vector<Active*> stack{&r.root};
     while (!stack.empty()) {
         Active* a = stack.back();
         stack.pop_back();
         ReleaseMoving(*a);
-        for (Active& c : a->children) stack.push_back(&c);
+        for (Active& c : a->children)
+            stack.push_back(&c);
     }
     --depth_;
     Collect();
 }
 
-void TweenRunner::Complete(std::uint64_t id) { Remove(id, true); }
+void TweenRunner::Complete(std::uint64_t id) {
+    Remove(id, true);
+}
 
-void TweenRunner::Kill(std::uint64_t id) { Remove(id, false); }
+void TweenRunner::Kill(std::uint64_t id) {
+    Remove(id, false);
+}
 
-bool TweenRunner::IsActive(std::uint64_t id) const { return byId_.count(id) != 0; }
+bool TweenRunner::IsActive(std::uint64_t id) const {
+    return byId_.count(id) != 0;
+}
 
 void TweenRunner::KillAll() {
     std::vector<std::uint64_t> ids;
-    for (const auto& [id, r] : byId_) ids.push_back(id);
-    for (std::uint64_t id : ids) Remove(id, false);
+    for (const auto& [id, r] : byId_)
+        ids.push_back(id);
+    for (std::uint64_t id : ids)
+        Remove(id, false);
+}
+
+void TweenRunner::CompleteAll() {
+    // Completions may start new tweens; those are left running.
+    std::vector<std::uint64_t> ids;
+    for (const auto& [id, r] : byId_)
+        ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    for (std::uint64_t id : ids)
+        Remove(id, true);
 }
 
 bool TweenRunner::References(const TweenNode& node, const SceneObject* object) {
-    if (node.hasTarget && node.target.Is(object)) return true;
+    if (node.hasTarget && node.target.Is(object))
+        return true;
+    for (const Ref<SceneObject>& named : node.alsoNamed) {
+        if (named.Is(object))
+            return true;
+    }
     for (const TweenNode& c : node.children) {
-        if (References(c, object)) return true;
+        if (References(c, object))
+            return true;
     }
     return false;
 }
@@ -615,26 +701,33 @@ bool TweenRunner::References(const TweenNode& node, const SceneObject* object) {
 void TweenRunner::KillTweensOf(const SceneObject& object) {
     std::vector<std::uint64_t> ids;
     for (const auto& r : running_) {
-        if (!r->done && References(r->spec, &object)) ids.push_back(r->id);
+        if (!r->done && References(r->plan, &object))
+            ids.push_back(r->id);
     }
-    for (std::uint64_t id : ids) Remove(id, false);
+    for (std::uint64_t id : ids)
+        Remove(id, false);
 }
 
 void TweenRunner::CompleteTweensOf(const SceneObject& object) {
     std::vector<std::uint64_t> ids;
     for (const auto& r : running_) {
-        if (!r->done && References(r->spec, &object)) ids.push_back(r->id);
+        if (!r->done && References(r->plan, &object))
+            ids.push_back(r->id);
     }
-    for (std::uint64_t id : ids) Remove(id, true);
+    for (std::uint64_t id : ids)
+        Remove(id, true);
 }
 
-bool TweenRunner::IsMoving(const SceneObject& object) const { return moving_.count(&object) != 0; }
+bool TweenRunner::IsMoving(const SceneObject& object) const {
+    return moving_.count(&object) != 0;
+}
 
 void TweenRunner::Collect() {
-    if (depth_ > 0) return;
-    running_.erase(std::remove_if(running_.begin(), running_.end(),
-                                  [](const auto& r) { return r->done; }),
-                   running_.end());
+    if (depth_ > 0)
+        return;
+    running_.erase(
+        std::remove_if(running_.begin(), running_.end(), [](const auto& r) { return r->done; }),
+        running_.end());
 }
 
 }  // namespace engine

@@ -11,7 +11,8 @@
 //   Start        hands the value to the TweenRunner, which owns it from then on
 //   TweenHandle  a value naming a running tween: Complete, Kill, IsActive, IsDone; a handle to a
 //                finished or killed tween is simply empty
-//   TweenRunner  KillAll, KillTweensOf(object), CompleteTweensOf(object), IsMoving(object)
+//   TweenRunner  KillAll, CompleteAll, KillTweensOf(object), CompleteTweensOf(object),
+//                IsMoving(object)
 //
 // Rules:
 // - Start values are read when a tween begins playing (after its delay), each part of a timeline
@@ -58,7 +59,8 @@ struct TweenNode {
     bool relative = false;
     Ref<SceneObject> target;
     bool hasTarget = false;
-    bool movesTarget = false;  // position tweens: a layout leaves such a child alone
+    bool movesTarget = false;                 // position tweens: a layout leaves such a child alone
+    std::vector<Ref<SceneObject>> alsoNamed;  // further objects SetTarget named
     TweenBegin begin;
     std::function<void()> onStart, onUpdate, onComplete;
 
@@ -73,7 +75,7 @@ struct TweenNode {
 }  // namespace detail
 
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
     TweenHandle(TweenRunner* runner, std::shared_ptr<detail::Life> life, std::uint64_t id)
         : runner_(runner), life_(std::move(life)), id_(id) {}
@@ -86,14 +88,14 @@ public:
     void Kill() const;
     [[nodiscard]] std::uint64_t Id() const { return id_; }
 
-private:
+  private:
     TweenRunner* runner_ = nullptr;
     std::shared_ptr<detail::Life> life_;
     std::uint64_t id_ = 0;
 };
 
 class Tween {
-public:
+  public:
     Tween() = default;
 
     // --- position ---
@@ -151,7 +153,8 @@ public:
     Tween& OnStart(std::function<void()> callback);
     Tween& OnUpdate(std::function<void()> callback);
     Tween& OnComplete(std::function<void()> callback);
-    // Makes KillTweensOf(object) reach this tween (timelines have no target of their own).
+    // Makes KillTweensOf(object) reach this tween (timelines have no target of their own; a
+    // tween that animates an object keeps animating it and is also reached through `object`).
     Tween& SetTarget(SceneObject& object);
 
     [[nodiscard]] float Duration() const { return node_.LoopDuration(); }
@@ -163,13 +166,13 @@ public:
 
     [[nodiscard]] const detail::TweenNode& Node() const { return node_; }
 
-private:
+  private:
     friend struct TweenAccess;
     detail::TweenNode node_;
 };
 
 class TweenRunner {
-public:
+  public:
     TweenRunner();
     ~TweenRunner();
     TweenRunner(const TweenRunner&) = delete;
@@ -183,6 +186,9 @@ public:
     void Kill(std::uint64_t id);
     [[nodiscard]] bool IsActive(std::uint64_t id) const;
     void KillAll();
+    // Jumps every running tween to its end, completions included (a refused move that must
+    // put everything in place at once).
+    void CompleteAll();
     // Every tween that animates the object (or names it with SetTarget), timelines included.
     void KillTweensOf(const SceneObject& object);
     void CompleteTweensOf(const SceneObject& object);
@@ -190,7 +196,7 @@ public:
     [[nodiscard]] bool IsMoving(const SceneObject& object) const;
     [[nodiscard]] std::size_t ActiveCount() const { return byId_.size(); }
 
-private:
+  private:
     struct Active {
         const detail::TweenNode* node = nullptr;
         std::function<void(float)> apply;
@@ -201,7 +207,7 @@ private:
     };
     struct Running {
         std::uint64_t id = 0;
-        detail::TweenNode spec;
+        detail::TweenNode plan;  // the tween as started; `root` points into it
         Active root;
         double elapsed = 0;
         long long startFrame = 0;

@@ -16,7 +16,8 @@ void Toggle::SetIsOn(bool on, bool notify) {
     const bool changed = on != on_;
     on_ = on;
     ShowState();
-    if (changed && notify) OnValueChanged.Raise(on_);
+    if (changed && notify)
+        OnValueChanged.Raise(on_);
 }
 
 void Toggle::SetStateObjects(SceneObject* onObject, SceneObject* offObject) {
@@ -26,14 +27,17 @@ void Toggle::SetStateObjects(SceneObject* onObject, SceneObject* offObject) {
 }
 
 void Toggle::ShowState() {
-    if (SceneObject* o = onObject_.Get()) o->SetActive(on_);
-    if (SceneObject* o = offObject_.Get()) o->SetActive(!on_);
+    if (SceneObject* o = onObject_.Get())
+        o->SetActive(on_);
+    if (SceneObject* o = offObject_.Get())
+        o->SetActive(!on_);
 }
 
 // --- ScrollView ---
 
 void ScrollView::OnCreated() {
-    if (!Object().GetComponent<RectMask>()) Object().AddComponent<RectMask>();
+    if (!Object().GetComponent<RectMask>())
+        Object().AddComponent<RectMask>();
 }
 
 void ScrollView::SetContent(SceneObject& content) {
@@ -42,15 +46,16 @@ void ScrollView::SetContent(SceneObject& content) {
 }
 
 Vec2 ScrollView::ToLocalDelta(Vec2 screenDelta) const {
-    const Affine2 toScreen = GetScene().MainCamera().WorldToScreenMatrix() *
-                             Object().Transform().WorldMatrix();
+    const Affine2 toScreen =
+        GetScene().MainCamera().WorldToScreenMatrix() * Object().Transform().WorldMatrix();
     return toScreen.Inverse().ApplyVector(screenDelta);
 }
 
 void ScrollView::Limits(Vec2& min, Vec2& max) const {
     const SceneObject* content = content_.Get();
     min = max = {0, 0};
-    if (!content) return;
+    if (!content)
+        return;
     const Vec2 view = Object().Transform().Size();
     const Vec2 size = content->Transform().Size();
     const Vec2 pos = content->Transform().AnchoredPosition();
@@ -69,7 +74,8 @@ void ScrollView::Limits(Vec2& min, Vec2& max) const {
 
 Vec2 ScrollView::NormalizedPosition() const {
     const SceneObject* content = content_.Get();
-    if (!content) return {0, 0};
+    if (!content)
+        return {0, 0};
     Vec2 mn, mx;
     Limits(mn, mx);
     const Vec2 pos = content->Transform().AnchoredPosition();
@@ -80,7 +86,8 @@ Vec2 ScrollView::NormalizedPosition() const {
 
 void ScrollView::SetNormalizedPosition(Vec2 n) {
     SceneObject* content = content_.Get();
-    if (!content) return;
+    if (!content)
+        return;
     Vec2 mn, mx;
     Limits(mn, mx);
     content->Transform().SetAnchoredPosition(
@@ -88,33 +95,69 @@ void ScrollView::SetNormalizedPosition(Vec2 n) {
     OnScrolled.Raise(NormalizedPosition());
 }
 
-void ScrollView::OnBeginDrag(const PointerData&) { dragging_ = scrolling_ && content_; }
+void ScrollView::OnBeginDrag(const PointerData&) {
+    dragging_ = scrolling_ && content_;
+    velocity_ = {0, 0};
+}
 
-void ScrollView::OnDrag(const PointerData& d) {
+void ScrollView::ScrollBy(Vec2 step) {
     SceneObject* content = content_.Get();
-    if (!dragging_ || !content) return;
-    Vec2 step = ToLocalDelta(d.delta);
-    if (!horizontal_) step.x = 0;
-    if (!vertical_) step.y = 0;
+    if (!content)
+        return;
+    if (!horizontal_)
+        step.x = 0;
+    if (!vertical_)
+        step.y = 0;
     Vec2 mn, mx;
     Limits(mn, mx);
     const Vec2 pos = content->Transform().AnchoredPosition() + step;
-    content->Transform().SetAnchoredPosition(
-        {std::clamp(pos.x, mn.x, mx.x), std::clamp(pos.y, mn.y, mx.y)});
+    const Vec2 clamped{std::clamp(pos.x, mn.x, mx.x), std::clamp(pos.y, mn.y, mx.y)};
+    // Hitting an end stops the glide along that axis.
+    if (clamped.x != pos.x)
+        velocity_.x = 0;
+    if (clamped.y != pos.y)
+        velocity_.y = 0;
+    content->Transform().SetAnchoredPosition(clamped);
     OnScrolled.Raise(NormalizedPosition());
 }
 
-void ScrollView::OnEndDrag(const PointerData&) { dragging_ = false; }
+void ScrollView::OnDrag(const PointerData& d) {
+    if (!dragging_)
+        return;
+    const Vec2 step = ToLocalDelta(d.delta);
+    ScrollBy(step);
+    // The speed of the last moves, smoothed, is what a release hands on to the glide.
+    const float dt = std::max(Time::Delta(), 1e-3f);
+    velocity_ = Lerp(velocity_, step / dt, 0.5f);
+}
+
+void ScrollView::OnEndDrag(const PointerData&) {
+    dragging_ = false;
+    if (!inertia_)
+        velocity_ = {0, 0};
+}
+
+void ScrollView::OnFrame() {
+    if (dragging_ || (velocity_.x == 0 && velocity_.y == 0))
+        return;
+    const float dt = Time::Delta();
+    ScrollBy(velocity_ * dt);
+    velocity_ = velocity_ * std::pow(decelerationRate_, dt);
+    if (Length(velocity_) < 1)
+        velocity_ = {0, 0};
+}
 
 // --- PagedScroller ---
 
 void PagedScroller::OnCreated() {
-    if (!Object().GetComponent<RectMask>()) Object().AddComponent<RectMask>();
+    if (!Object().GetComponent<RectMask>())
+        Object().AddComponent<RectMask>();
 }
 
 void PagedScroller::OnDisabled() {
     // A hidden pager does not keep sliding; it is put on its page at once.
-    if (settle_.IsActive()) settle_.Complete();
+    if (settle_.IsActive())
+        settle_.Complete();
     dragging_ = false;
 }
 
@@ -124,20 +167,34 @@ void PagedScroller::SetContent(SceneObject& content) {
     UpdateArrows();
 }
 
-float PagedScroller::PageWidth() const { return Object().Transform().Size().x; }
+void PagedScroller::OnFrame() {
+    if (!content_ || PageWidth() == placedWidth_ || dragging_)
+        return;
+    settle_.Kill();
+    PlacePages();
+    content_->Transform().SetAnchoredPosition({-PageWidth() * static_cast<float>(current_), 0});
+}
+
+float PagedScroller::PageWidth() const {
+    return Object().Transform().Size().x;
+}
 
 int PagedScroller::PageCount() const {
     const SceneObject* content = content_.Get();
-    if (!content) return 0;
+    if (!content)
+        return 0;
     int n = 0;
-    for (const auto& c : content->Children()) n += c->ActiveSelf() ? 1 : 0;
+    for (const auto& c : content->Children())
+        n += c->ActiveSelf() ? 1 : 0;
     return n;
 }
 
 void PagedScroller::PlacePages() {
     SceneObject* content = content_.Get();
-    if (!content) return;
+    if (!content)
+        return;
     const float w = PageWidth();
+    placedWidth_ = w;
     const Vec2 view = Object().Transform().Size();
     RectTransform& ct = content->Transform();
     ct.SetAnchors({0, 0.5f}, {0, 0.5f});
@@ -148,7 +205,8 @@ void PagedScroller::PlacePages() {
     }
     int i = 0;
     for (const auto& page : content->Children()) {
-        if (!page->ActiveSelf()) continue;
+        if (!page->ActiveSelf())
+            continue;
         RectTransform& pt = page->Transform();
         pt.SetAnchors({0, 0}, {0, 1});
         pt.SetPivot({0, 0.5f});
@@ -170,9 +228,11 @@ int PagedScroller::AddPage(SceneObject& page) {
 void PagedScroller::GoToPage(int page, bool animated) {
     SceneObject* content = content_.Get();
     const int count = PageCount();
-    if (!content || count == 0) return;
+    if (!content || count == 0)
+        return;
     page = std::clamp(page, 0, count - 1);
-    if (page != current_) OnPageChanging.Raise(page);
+    if (page != current_)
+        OnPageChanging.Raise(page);
     current_ = page;
     UpdateArrows();
     settle_.Kill();
@@ -186,7 +246,8 @@ void PagedScroller::GoToPage(int page, bool animated) {
     auto self = Handle<PagedScroller>();
     settle_ = Tween::AnchorMoveX(*content, targetX, settleSeconds_)
                   .OnComplete([self, page] {
-                      if (PagedScroller* s = self.Get()) s->OnPageSettled.Raise(page);
+                      if (PagedScroller* s = self.Get())
+                          s->OnPageSettled.Raise(page);
                   })
                   .Start();
 }
@@ -196,13 +257,15 @@ void PagedScroller::SetArrows(Clickable* previous, Clickable* next) {
     if (previous) {
         previousArrow_ = previous->Handle<Clickable>();
         previous->OnClick.Subscribe([self](const PointerData&) {
-            if (PagedScroller* s = self.Get()) s->PreviousPage();
+            if (PagedScroller* s = self.Get())
+                s->PreviousPage();
         });
     }
     if (next) {
         nextArrow_ = next->Handle<Clickable>();
         next->OnClick.Subscribe([self](const PointerData&) {
-            if (PagedScroller* s = self.Get()) s->NextPage();
+            if (PagedScroller* s = self.Get())
+                s->NextPage();
         });
     }
     UpdateArrows();
@@ -210,19 +273,22 @@ void PagedScroller::SetArrows(Clickable* previous, Clickable* next) {
 
 void PagedScroller::UpdateArrows() {
     const int count = PageCount();
-    if (Clickable* p = previousArrow_.Get()) p->Object().SetActive(current_ > 0);
-    if (Clickable* n = nextArrow_.Get()) n->Object().SetActive(current_ < count - 1);
+    if (Clickable* p = previousArrow_.Get())
+        p->Object().SetActive(current_ > 0);
+    if (Clickable* n = nextArrow_.Get())
+        n->Object().SetActive(current_ < count - 1);
 }
 
 float PagedScroller::ToLocalX(float screenDx) const {
-    const Affine2 toScreen = GetScene().MainCamera().WorldToScreenMatrix() *
-                             Object().Transform().WorldMatrix();
+    const Affine2 toScreen =
+        GetScene().MainCamera().WorldToScreenMatrix() * Object().Transform().WorldMatrix();
     return toScreen.Inverse().ApplyVector({screenDx, 0}).x;
 }
 
 void PagedScroller::OnBeginDrag(const PointerData&) {
     SceneObject* content = content_.Get();
-    if (!scrolling_ || !content) return;
+    if (!scrolling_ || !content)
+        return;
     settle_.Kill();
     dragging_ = true;
     dragStartX_ = content->Transform().AnchoredPosition().x;
@@ -232,7 +298,8 @@ void PagedScroller::OnBeginDrag(const PointerData&) {
 
 void PagedScroller::OnDrag(const PointerData& d) {
     SceneObject* content = content_.Get();
-    if (!dragging_ || !content) return;
+    if (!dragging_ || !content)
+        return;
     const float dx = ToLocalX(d.delta.x);
     dragDistance_ += dx;
     const float dt = std::max(Time::Delta(), 1e-3f);
@@ -243,14 +310,17 @@ void PagedScroller::OnDrag(const PointerData& d) {
 }
 
 void PagedScroller::OnEndDrag(const PointerData&) {
-    if (!dragging_) return;
+    if (!dragging_)
+        return;
     dragging_ = false;
     const float w = PageWidth();
     // A short fast flick turns the page as well as a long slow drag.
     constexpr float kFlickSpeed = 1000;  // local units per second
     int target = current_;
-    if (dragDistance_ < -w * swipeFraction_ || velocity_ < -kFlickSpeed) target = current_ + 1;
-    if (dragDistance_ > w * swipeFraction_ || velocity_ > kFlickSpeed) target = current_ - 1;
+    if (dragDistance_ < -w * swipeFraction_ || velocity_ < -kFlickSpeed)
+        target = current_ + 1;
+    if (dragDistance_ > w * swipeFraction_ || velocity_ > kFlickSpeed)
+        target = current_ - 1;
     GoToPage(target);
 }
 

@@ -3,7 +3,8 @@
 //
 //   Clickable      relays down / up / click / enter / exit of the pointer as events
 //   Toggle         a two-state switch flipped by a click; shows one of two objects
-//   ScrollView     a viewport that clips a content object and lets the pointer drag it
+//   ScrollView     a viewport that clips a content object and lets the pointer drag it, with
+//                  inertia after a flick
 //   PagedScroller  horizontal pages one viewport wide: current page, go to page, previous and
 //                  next arrows, swipe, scrolling on or off, pages added at run time, and a
 //                  settled-on-page event that fires even when told to go to the page it is on
@@ -29,7 +30,7 @@ class Clickable : public Component,
                   public IPointerClickHandler,
                   public IPointerEnterHandler,
                   public IPointerExitHandler {
-public:
+  public:
     // A non-interactable relay passes nothing on (the pointer is still caught).
     [[nodiscard]] bool Interactable() const { return interactable_; }
     void SetInteractable(bool on) { interactable_ = on; }
@@ -37,27 +38,32 @@ public:
     Event<const PointerData&> OnDown, OnUp, OnClick, OnEnter, OnExit;
 
     void OnPointerDown(const PointerData& d) override {
-        if (interactable_) OnDown.Raise(d);
+        if (interactable_)
+            OnDown.Raise(d);
     }
     void OnPointerUp(const PointerData& d) override {
-        if (interactable_) OnUp.Raise(d);
+        if (interactable_)
+            OnUp.Raise(d);
     }
     void OnPointerClick(const PointerData& d) override {
-        if (interactable_) OnClick.Raise(d);
+        if (interactable_)
+            OnClick.Raise(d);
     }
     void OnPointerEnter(const PointerData& d) override {
-        if (interactable_) OnEnter.Raise(d);
+        if (interactable_)
+            OnEnter.Raise(d);
     }
     void OnPointerExit(const PointerData& d) override {
-        if (interactable_) OnExit.Raise(d);
+        if (interactable_)
+            OnExit.Raise(d);
     }
 
-private:
+  private:
     bool interactable_ = true;
 };
 
 class Toggle : public Component, public IPointerClickHandler {
-public:
+  public:
     [[nodiscard]] bool IsOn() const { return on_; }
     // Raises OnValueChanged when the state changes and `notify` is set.
     void SetIsOn(bool on, bool notify = true);
@@ -69,13 +75,14 @@ public:
     Event<bool> OnValueChanged;
 
     void OnPointerClick(const PointerData&) override {
-        if (interactable_) SetIsOn(!on_);
+        if (interactable_)
+            SetIsOn(!on_);
     }
 
-protected:
+  protected:
     void OnCreated() override { ShowState(); }
 
-private:
+  private:
     void ShowState();
     bool on_ = false;
     bool interactable_ = true;
@@ -86,7 +93,7 @@ class ScrollView : public Component,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler {
-public:
+  public:
     // The content is moved by its anchored position; it should be a child of this object.
     void SetContent(SceneObject& content);
     [[nodiscard]] SceneObject* Content() const { return content_.Get(); }
@@ -107,8 +114,20 @@ public:
     void OnDrag(const PointerData& d) override;
     void OnEndDrag(const PointerData& d) override;
 
-protected:
+    // Whether the content glides on after a flick, slowing down (`rate` of the speed kept per
+    // second, 0.135 by default).
+    void SetInertia(bool on, float rate = 0.135f) {
+        inertia_ = on;
+        decelerationRate_ = rate;
+    }
+    [[nodiscard]] Vec2 Velocity() const { return velocity_; }
+
+  protected:
     void OnCreated() override;
+    void OnFrame() override;
+    void OnDisabled() override { velocity_ = {0, 0}; }
+    // Moves the content by a local step, kept inside its limits.
+    void ScrollBy(Vec2 step);
     // How far the content may travel, as min and max anchored positions.
     void Limits(Vec2& min, Vec2& max) const;
     // Screen pixels to this object's local units (y up).
@@ -118,13 +137,16 @@ protected:
     bool vertical_ = true;
     bool scrolling_ = true;
     bool dragging_ = false;
+    bool inertia_ = true;
+    float decelerationRate_ = 0.135f;
+    Vec2 velocity_{0, 0};  // local units per second
 };
 
 class PagedScroller : public Component,
                       public IBeginDragHandler,
                       public IDragHandler,
                       public IEndDragHandler {
-public:
+  public:
     // The content object holds the pages as children; each is made one viewport wide.
     void SetContent(SceneObject& content);
     // Appends a page (re-parented under the content) and returns its index.
@@ -153,11 +175,13 @@ public:
     void OnDrag(const PointerData& d) override;
     void OnEndDrag(const PointerData& d) override;
 
-protected:
+  protected:
     void OnCreated() override;
     void OnDisabled() override;
+    // Follows a change of the viewport's width (a screen rotation) by re-placing the pages.
+    void OnFrame() override;
 
-private:
+  private:
     [[nodiscard]] float PageWidth() const;
     void PlacePages();
     void UpdateArrows();
@@ -174,6 +198,7 @@ private:
     float velocity_ = 0;  // local units per second, smoothed
     float swipeFraction_ = 0.2f;
     float settleSeconds_ = 0.25f;
+    float placedWidth_ = -1;
 };
 
 }  // namespace engine

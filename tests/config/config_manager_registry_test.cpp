@@ -224,8 +224,11 @@ TEST(ConfigRegistryTest, AMissingFileIsNamed) {
 TEST(ConfigRegistryTest, DeveloperChecksLogEveryMissingDeal) {
     ASSERT_TRUE(ConfigManager::Instance().Load().ok);
     Config::NewDealConfigManager deals = ConfigManager::Instance().NewDealConfig;
-    deals.ListNewDealType2_60.push_back({"Map_2_404", 50});
-    deals.TotalMapType4 = 7;
+    deals.ListNewDealType2_60.push_back({"Map_2_99999", 50});
+    const std::string missingIndex = std::to_string(deals.ListNewDealType2_60.size() - 1);
+    // Two numbers past the shipped four-suit deals: both must be reported missing.
+    const int shippedType4 = deals.TotalMapType4;
+    deals.TotalMapType4 = shippedType4 + 2;
     Config::DailyChallengeConfigManager daily = ConfigManager::Instance().DailyChallengeConfig;
     daily.ListMapDataChallenge[10].MapID = "Daily_404";
 
@@ -234,9 +237,12 @@ TEST(ConfigRegistryTest, DeveloperChecksLogEveryMissingDeal) {
     daily.checkData();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
                              "NewDealConfigManager :  Can't load level map ListNewDealType2_60: "
-                             "Map_2_404 ___ 2"));
+                             "Map_2_99999 ___ " +
+                                 missingIndex));
+    const std::string firstMissing = std::to_string(shippedType4);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                             "NewDealConfigManager :  Can't load level map Type4: Map_4_5 ___ 5"));
+                             "NewDealConfigManager :  Can't load level map Type4: Map_4_" +
+                                 firstMissing + " ___ " + firstMissing));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
                              "DailyChallengeConfigManager Can't load level map : Daily_404"));
     int errors = 0;

@@ -137,6 +137,22 @@ INSTANTIATE_TEST_SUITE_P(
                                    "not a sound board"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ControllerTest, ThePlayerRefusesABrokenDealAndReportsUnknownCommands) {
+    test_support::TempFolder folder;
+    const std::string deal = folder.Path() + "/deal.json", moves = folder.Path() + "/moves.txt";
+    WriteFile(deal, "{\"ListCard\": [1, 2, 3]}");
+    const auto [status, output] = RunCli("play " + deal + " " + moves, folder.Path());
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    WriteFile(deal, KnownWinDealText());
+    WriteFile(moves, "d\nfly away\nm 999 3\n");
+    const auto [played, lines] = RunCli("play " + deal + " " + moves, folder.Path());
+    EXPECT_EQ(played, 2) << "an unknown command is reported once the game is printed";
+    EXPECT_NE(lines.find("error: not a command: fly away"), std::string::npos);
+    EXPECT_NE(lines.find("| refused"), std::string::npos);
+    EXPECT_NE(lines.find("\"ListFoundation\""), std::string::npos);
+}
+
 TEST_F(ControllerTest, HintAndTapToolsAnswerForASoundBoard) {
     test_support::TempFolder folder;
     const std::string board = folder.Path() + "/board.json";

@@ -106,6 +106,14 @@ TEST_F(ControllerTest, SevenOneTargetCandidatesGiveSevenHintsInTheFirstRound) {
     EXPECT_EQ(LastHints(*view), hints) << "the same board gives the same hints";
 }
 
+TEST_F(ControllerTest, HintRoundsTakeEveryCandidatesFirstTargetBeforeAnySecond) {
+    Install(
+        MakeBoard(WithKingFillers({"#2D 5S", "#2D 5S", "6S", "6S", "*", "*", "*", "*", "*", "*"})));
+    view->PressHint();
+    const int a = CardAt(0, 1), b = CardAt(1, 1);
+    EXPECT_EQ(LastHints(*view), (std::vector<Data::HintData>{{a, 2}, {b, 2}, {a, 3}, {b, 3}}));
+}
+
 TEST_F(ControllerTest, OtherSuitMovesAreHintedOnlyAfterSameSuitOnes) {
     Install(
         MakeBoard(WithKingFillers({"#2D 5S", "6H", "#3D 8S", "9S", "*", "*", "*", "*", "*", "*"})));

@@ -78,6 +78,29 @@ TEST_F(ControllerTest, GivingUpIsReportedOnlyOnceThePlayerHasActed) {
     EXPECT_EQ(event->parameters[2].second, "0") << "one move rounds down to 0";
 }
 
+TEST_F(ControllerTest, ResultParametersAreRoundedDownToTheirBuckets) {
+    Install(MakeBoard({"9S", "TS"}));
+    Model().MyResult = {1999, 1234, 87, 2, 3};
+    Model().gameState.TrackingGameMode = "daily";
+    Model().gameState.Winrate = "7.5";
+    Model().IdThemeSelected = 4;
+    Model().ChangeUnrestrictedDeal(true);
+    view->SetGameStarted(true);
+    Controller().RequestTrackingLoseGame();
+    const auto* event = FindEvent("gameplay_give_up");
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->parameters, (Services::AnalyticsParameters{{"data_time", "1230"},
+                                                                {"data_score", "1900"},
+                                                                {"data_move", "80"},
+                                                                {"theme", "4"},
+                                                                {"suit", "1"},
+                                                                {"mode", "daily"},
+                                                                {"unrestricted_deal", "on"},
+                                                                {"winrate", "7.5"},
+                                                                {"undo_use", "2"},
+                                                                {"hint_use", "3"}}));
+}
+
 TEST_F(ControllerTest, AnUnreadableDealKeepsThePreviousBoardAndSaysWhy) {
     Controller().RequestLoadNewDeal();
     Settle();
@@ -120,6 +143,14 @@ TEST_F(ControllerTest, PopupRequestsGoToThePopupManager) {
     Controller().RequestSelectThemes(3);
     EXPECT_EQ(Controller().IdThemeSelected(), 3);
     EXPECT_EQ(Controller().GetTotalThemeSeen(), 1);
+}
+
+TEST_F(ControllerTest, TheStorePageComesFromTheContent) {
+    std::vector<std::string> opened;
+    Controller().OpenUrl = [&](const std::string& url) { opened.push_back(url); };
+    Controller().GoToStore();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("https://"), std::string::npos);
 }
 
 }  // namespace

@@ -88,7 +88,6 @@ TEST_F(ControllerTest, ADealGivesOneCardToEachPileInOrderAndCountsOneMove) {
     Install(MakeBoard({"KS", "KS", "KS", "KS", "KS", "KS", "KS", "KS", "KS", "KS"},
                       {"AH", "2H", "3H", "4H", "5H", "6H"}));
     ASSERT_EQ(Model().TotalStockDeck, 1);
-    const std::vector<int> stockIds = {100, 101};
     std::vector<int> dealtTo;
     ASSERT_TRUE(view->TapStock());
     for (int p = 0; p < 10; ++p)
@@ -97,10 +96,16 @@ TEST_F(ControllerTest, ADealGivesOneCardToEachPileInOrderAndCountsOneMove) {
     EXPECT_EQ(Model().GetPileDataOnDeck(5)->GetLastCardRealTime()->NumberID, ParseNumberId("6H"));
     EXPECT_EQ(Model().MyResult.Moves, 1);
     EXPECT_EQ(Model().gameState.moveHistory.back(),
-              (Data::StepUserMove{-99, 0, false, Data::CardStatus::Open}));
+              (Data::StepUserMove{-99, 6, false, Data::CardStatus::Open}))
+        << "a short deal records the piles it reached";
     Settle();
     EXPECT_TRUE(Controller().IsCanHint());
     EXPECT_FALSE(view->TapStock()) << "no deals left";
+    view->PressUndo();
+    Settle();
+    for (int p = 0; p < 10; ++p)
+        EXPECT_EQ(Model().GetPileDataOnDeck(p)->Count(), 1) << "pile " << p;
+    EXPECT_EQ(Model().GetStockData().Count(), 6);
 }
 
 TEST_F(ControllerTest, RestrictedDealingRefusesWithAnEmptyPile) {
@@ -243,6 +248,27 @@ TEST_F(ControllerTest, AStockCardMovedFromTheStockLeavesIt) {
     EXPECT_TRUE(Controller().RequestMoveCardToNewPile(stockCard, 1, true, nullptr, nullptr))
         << "settling on the pile it was dealt to is a no-op";
     EXPECT_EQ(Model().GetPileDataOnDeck(1)->Count(), 2);
+}
+
+TEST_F(ControllerTest, OnlyALongPileTogglesItsCompressedSpacing) {
+    Install(MakeBoard({"#KD #QD #JD #TD #9D #8D #7D #6D #5D #4D #3D 2S", "#KD 9S"}));
+    ASSERT_GE(Model().GetPileDataOnDeck(0)->Count(), Settings().TotalCardCanScale);
+    std::vector<std::tuple<int, bool, int>> scaled;
+    Controller().OnScaleCardChange.Subscribe(
+        [&](int id, bool on, int open) { scaled.emplace_back(id, on, open); });
+    Controller().RequestChangePaddingPile(0);
+    ASSERT_EQ(scaled.size(), 12u) << "every card of the pile";
+    EXPECT_TRUE(std::get<1>(scaled[0]));
+    EXPECT_EQ(std::get<2>(scaled[0]), 1);
+    EXPECT_TRUE(view->IsPileScaled(0));
+    EXPECT_EQ(Model().ListPileUsing.back().Index, 0);
+    EXPECT_TRUE(Model().ListPileUsing.back().IsScaled);
+    Controller().RequestChangePaddingPile(0);
+    EXPECT_FALSE(view->IsPileScaled(0));
+    scaled.clear();
+    Controller().RequestChangePaddingPile(1);
+    EXPECT_TRUE(scaled.empty()) << "a short pile keeps its spacing";
+    EXPECT_FALSE(view->IsPileScaled(1));
 }
 
 }  // namespace

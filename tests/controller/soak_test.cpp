@@ -114,9 +114,13 @@ TEST_F(ControllerTest, RandomGamesKeepTheBoardSoundAndUndoBackToTheDeal) {
             } else if (roll < 73) {
                 action = "deal";
                 view->TapStock();
-            } else if (roll < 92) {
+            } else if (roll < 90) {
                 action = "undo";
                 view->PressUndo();
+            } else if (roll < 92) {
+                const int pile = std::uniform_int_distribution<int>(0, 9)(random);
+                action = "spacing " + std::to_string(pile);
+                Controller().RequestChangePaddingPile(pile);
             } else {
                 action = "hint";
                 view->PressHint();

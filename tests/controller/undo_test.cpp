@@ -122,5 +122,19 @@ TEST_F(ControllerTest, ADamagedHistoryStepIsLoggedAndPlayGoesOn) {
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "no run to bring back"));
 }
 
+TEST_F(ControllerTest, UndoOfARunTakesBackItsOwnFoundationEvenWithGaps) {
+    Data::DeckData deck = MakeBoard({"#4D KH QH JH TH 9H 8H 7H 6H 5H 4H 3H 2H", "#9D AH"}, {}, 2);
+    deck.ListFoundation[2].ListCard.swap(deck.ListFoundation[1].ListCard);  // slots 0 and 2
+    Install(std::move(deck));
+    ASSERT_TRUE(view->DragCardToPile(CardAt(1, -1), 0));
+    Settle();
+    ASSERT_EQ(Model().DeckData.ListFoundation[1].ListCard.size(), 13u) << "the first empty slot";
+    view->PressUndo();
+    Settle();
+    EXPECT_TRUE(Model().DeckData.ListFoundation[1].IsEmpty());
+    EXPECT_EQ(Model().DeckData.ListFoundation[2].ListCard.size(), 13u);
+    EXPECT_EQ(Model().GetPileDataOnDeck(1)->GetLastCardRealTime()->NumberID, ParseNumberId("AH"));
+}
+
 }  // namespace
 }  // namespace controller_test

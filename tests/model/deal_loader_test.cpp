@@ -9,6 +9,7 @@
 #include "model/deal_loader.h"
 #include "model/handle_text_file.h"
 #include "model/level_data.h"
+#include "model/process_data.h"
 #include "model_test_support.h"
 #include "test_support/temp_folder.h"
 
@@ -119,7 +120,18 @@ TEST_F(DealLoaderTest, ShippedDealsLoadByNameNumberAndDailyFile) {
         ASSERT_TRUE(loader.LoadMap(4));
         ASSERT_TRUE(loader.LoadMapWithPath(model().gameState.ReplayMapString));
     }
-    ASSERT_TRUE(loader.LoadMapDailyChallenge("Daily_2"));
+    // Any shipped daily deal will do: take the first file of the folder.
+    auto dailyRoot =
+        std::filesystem::path(engine::Resources::ContentRoot()) / "Data" / "DailyChallenge";
+    std::string dailyName;
+    for (const auto& entry : std::filesystem::directory_iterator(dailyRoot)) {
+        if (entry.path().extension() == ".json") {
+            dailyName = entry.path().stem().string();
+            break;
+        }
+    }
+    ASSERT_FALSE(dailyName.empty());
+    ASSERT_TRUE(loader.LoadMapDailyChallenge(dailyName));
     EXPECT_EQ(model().DeckData.GetTotalCardOnPile(), 54);
     EXPECT_TRUE(shown.empty());
 }
@@ -253,4 +265,44 @@ TEST_F(DealLoaderTest, EveryShippedDealFileIsAWholeDeal) {
         }
         EXPECT_GE(files, 5) << folder;
     }
+}
+
+TEST_F(DealLoaderTest, DeveloperRewriteWritesEachDealOncePerStep) {
+    // A content folder holding only the first five two-suit deals, so the walk over seven
+    // numbers finds two missing whatever the shipped set holds.
+    test_support::TempFolder content;
+    const std::string shippedRoot = engine::Resources::ContentRoot();
+    std::filesystem::create_directories(content.Path() + "/Data/Type2");
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "/Data/Type2/Map_2_" + std::to_string(i) + ".json";
+        std::filesystem::copy_file(shippedRoot + name, content.Path() + name);
+    }
+    engine::Resources::SetContentRoot(content.Path());
+    struct RestoreRoot {
+        std::string root;
+        ~RestoreRoot() { engine::Resources::SetContentRoot(root); }
+    } restore{shippedRoot};
+
+    test_support::TempFolder output;
+    Morvik::Spider::MVC::ProcessData process;
+    process.Start(output.Path(), 7);
+    engine::LogCapture log;
+    int steps = 0;
+    while (process.Step())
+        ++steps;
+    EXPECT_EQ(steps, 6) << "the seventh step ends the run";
+    EXPECT_EQ(process.Written(), 5);
+    EXPECT_EQ(process.Missing(), 2);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Thieu file Data/Type2/Map_2_6"));
+    std::ifstream in(output.Path() + "/Data/Type2/Map_2_3.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto written = Morvik::Spider::Data::ParseLevelData(text);
+    ASSERT_TRUE(written.has_value());
+    auto shipped =
+        Morvik::Spider::Data::ParseLevelData(*engine::Resources::LoadText("Data/Type2/Map_2_3"));
+    EXPECT_EQ(written->ListCard, shipped->ListCard);
+
+    Morvik::Spider::MVC::ProcessData idle;
+    idle.Start("");
+    EXPECT_FALSE(idle.Step()) << "no folder, nothing to do";
 }

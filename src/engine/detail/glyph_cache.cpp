@@ -20,16 +20,17 @@ GlyphCache::~GlyphCache() {
 }
 
 GlyphCache::Page& GlyphCache::NewPage() {
-    Page page;
-    page.image.width = pageSize_;
-    page.image.height = pageSize_;
-    page.image.rgba.resize(static_cast<std::size_t>(pageSize_) * pageSize_ * 4);
+    ImageData image;
+    image.width = pageSize_;
+    image.height = pageSize_;
+    image.rgba.resize(static_cast<std::size_t>(pageSize_) * pageSize_ * 4);
     // White everywhere with zero alpha: filtering at a glyph's edge fades to transparent white
     // instead of darkening a light-coloured text.
-    for (std::size_t i = 0; i < page.image.rgba.size(); i += 4) {
-        page.image.rgba[i] = page.image.rgba[i + 1] = page.image.rgba[i + 2] = 255;
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = 255;
     }
-    page.texture = TextureStore::Create(page.image);
+    Page page;
+    page.texture = TextureStore::Create(std::move(image));
     pages_.push_back(std::move(page));
     return pages_.back();
 }
@@ -52,30 +53,22 @@ GlyphCache::Slot GlyphCache::Add(int width, int height, const std::uint8_t* cove
 
     const int x = page->cursorX + kPadding;
     const int y = page->shelfY + kPadding;
+    ImageData* pixels = TextureStore::Edit(page->texture);
+    assert(pixels != nullptr && "a glyph page is destroyed only with its cache");
     for (int row = 0; row < height; ++row) {
         for (int col = 0; col < width; ++col) {
             std::size_t at = (static_cast<std::size_t>(y + row) * pageSize_ + x + col) * 4 + 3;
-            page->image.rgba[at] = coverage[row * width + col];
+            pixels->rgba[at] = coverage[row * width + col];
         }
     }
     page->cursorX += paddedW;
     if (paddedH > page->shelfHeight)
         page->shelfHeight = paddedH;
-    page->dirty = true;
 
     const float size = static_cast<float>(pageSize_);
     return Slot{page->texture,
                 {static_cast<float>(x) / size, static_cast<float>(y) / size},
                 {static_cast<float>(x + width) / size, static_cast<float>(y + height) / size}};
-}
-
-void GlyphCache::Flush() {
-    for (Page& page : pages_) {
-        if (!page.dirty)
-            continue;
-        TextureStore::Update(page.texture, page.image);
-        page.dirty = false;
-    }
 }
 
 }  // namespace engine::detail

@@ -1,8 +1,9 @@
 #pragma once
 // Pages of rasterised glyphs for one font. Each page is one TextureStore texture (white with the
 // glyph's coverage in alpha, so a vertex colour tints it); glyphs are packed in shelves and a
-// new page is opened when one is full. Pixels change only in memory until Flush, which the font
-// calls once per layout so a string of new glyphs costs one texture upload, not one per glyph.
+// new page is opened when one is full. Glyphs are written straight into the stored pixels
+// (TextureStore::Edit), so a page exists once in memory, and a backend uploads a changed page
+// once at its next draw however many glyphs were added.
 #include <cstdint>
 #include <vector>
 
@@ -24,18 +25,14 @@ class GlyphCache {
     // Copies a width x height coverage bitmap (one byte a pixel, rows top down) into a page.
     // A bitmap larger than a page is refused (the glyph is then not drawn).
     [[nodiscard]] Slot Add(int width, int height, const std::uint8_t* coverage);
-    // Hands changed pages to the TextureStore.
-    void Flush();
     [[nodiscard]] std::size_t PageCount() const { return pages_.size(); }
 
   private:
     struct Page {
         TextureId texture = kNoTexture;
-        ImageData image;
         int shelfY = 0;       // top of the shelf being filled
         int shelfHeight = 0;  // tallest glyph on it so far
         int cursorX = 0;
-        bool dirty = false;
     };
     Page& NewPage();
 

@@ -45,7 +45,8 @@ ScreenRect ScreenBounds(const Affine2& toScreen, const Rect& r) {
 
 void Visit(SceneObject& object, const WalkState& parent, const Affine2& camera,
            std::vector<GraphicRecord>& out) {
-    if (!object.ActiveInHierarchy()) return;
+    if (!object.ActiveInHierarchy())
+        return;
     WalkState state = parent;
     state.resolved = object.Transform().ResolveUnder(parent.resolved);
     const Affine2 toScreen = camera * state.resolved.world;
@@ -58,7 +59,8 @@ void Visit(SceneObject& object, const WalkState& parent, const Affine2& camera,
     }
     for (const auto& c : object.Components()) {
         auto* graphic = dynamic_cast<Graphic*>(c.get());
-        if (!graphic || !graphic->IsActiveAndEnabled()) continue;
+        if (!graphic || !graphic->IsActiveAndEnabled())
+            continue;
         GraphicRecord r;
         r.graphic = graphic;
         r.object = &object;
@@ -76,7 +78,8 @@ void Visit(SceneObject& object, const WalkState& parent, const Affine2& camera,
         state.clip = state.clipped ? Intersect(state.clip, bounds) : bounds;
         state.clipped = true;
     }
-    for (const auto& child : object.Children()) Visit(*child, state, camera, out);
+    for (const auto& child : object.Children())
+        Visit(*child, state, camera, out);
 }
 
 int SortingOrderOf(const SceneObject& root) {
@@ -89,14 +92,16 @@ int SortingOrderOf(const SceneObject& root) {
 void WalkScene(Scene& scene, std::vector<GraphicRecord>& out) {
     out.clear();
     std::vector<SceneObject*> roots;
-    for (const auto& child : scene.Root().Children()) roots.push_back(child.get());
+    for (const auto& child : scene.Root().Children())
+        roots.push_back(child.get());
     std::stable_sort(roots.begin(), roots.end(), [](const SceneObject* a, const SceneObject* b) {
         return SortingOrderOf(*a) < SortingOrderOf(*b);
     });
     WalkState top;
     top.resolved = scene.Root().Transform().Resolve();
     const Affine2 camera = scene.MainCamera().WorldToScreenMatrix();
-    for (SceneObject* root : roots) Visit(*root, top, camera, out);
+    for (SceneObject* root : roots)
+        Visit(*root, top, camera, out);
 }
 
 void EmitDrawList(const std::vector<GraphicRecord>& records, DrawList& out) {
@@ -107,7 +112,8 @@ void EmitDrawList(const std::vector<GraphicRecord>& records, DrawList& out) {
         ctx.alpha = r.alpha;
         ctx.clipped = r.clipped;
         ctx.clip = r.clip;
-        if (r.clipped && (r.clip.w <= 0 || r.clip.h <= 0)) continue;
+        if (r.clipped && (r.clip.w <= 0 || r.clip.h <= 0))
+            continue;
         r.graphic->Emit(ctx, out);
     }
 }
@@ -120,7 +126,8 @@ bool HitsRecord(const GraphicRecord& r, Vec2 screen) {
         }
     }
     const Affine2& m = r.toScreen;
-    if (m.a * m.d - m.b * m.c == 0) return false;  // scaled to nothing
+    if (m.a * m.d - m.b * m.c == 0)
+        return false;  // scaled to nothing
     const Vec2 local = m.Inverse().Apply(screen);
     return r.graphic->HitTest(local, r.rect);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 
 #include <stb_truetype.h>
 
@@ -10,26 +11,29 @@
 #include "engine/log.h"
 
 namespace engine::detail {
+namespace {
 
-struct TrueTypeFont::Impl {
+struct Face {
     std::vector<std::uint8_t> bytes;  // stb_truetype reads the outlines from here on demand
     stbtt_fontinfo info{};
     float ascent = 0;  // in font units
 };
 
-struct TrueTypeFont::CachedGlyph {
-    GlyphCache::Slot slot;
-    int offsetX = 0, offsetY = 0;  // bitmap corner relative to the pen on the baseline
-    int width = 0, height = 0;
-};
-
-// One laid-out line: glyph indices with their pen positions from the line's left end.
-struct TrueTypeFont::Line {
-    std::vector<std::pair<int, float>> glyphs;
-    float width = 0;  // up to the end of the last glyph that is not a space
-};
-
-namespace {
+// Nothing (with a log line) when the bytes are not a font.
+std::unique_ptr<Face> OpenFace(std::vector<std::uint8_t> bytes, const std::string& label) {
+    auto face = std::make_unique<Face>();
+    face->bytes = std::move(bytes);
+    const unsigned char* data = face->bytes.data();
+    const int offset = face->bytes.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset < 0 || stbtt_InitFont(&face->info, data, offset) == 0) {
+        Log::Error("Font: '" + label + "' is not a TrueType font");
+        return nullptr;
+    }
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&face->info, &ascent, &descent, &gap);
+    face->ascent = static_cast<float>(ascent);
+    return face;
+}
 
 int PixelSize(float size) {
     return std::max(1, static_cast<int>(std::lround(size)));
@@ -41,59 +45,92 @@ bool IsBreakingSpace(char32_t c) {
 
 }  // namespace
 
+struct TrueTypeFont::Impl {
+    std::vector<std::unique_ptr<Face>> faces;  // the main face first, then the fallbacks
+
+    [[nodiscard]] float Scale(int face, int pixelSize) const {
+        return stbtt_ScaleForPixelHeight(&faces[face]->info, static_cast<float>(pixelSize));
+    }
+};
+
+struct TrueTypeFont::CachedGlyph {
+    GlyphCache::Slot slot;
+    int offsetX = 0, offsetY = 0;  // bitmap corner relative to the pen on the baseline
+    int width = 0, height = 0;
+};
+
+// One laid-out line: glyphs with their pen positions from the line's left end.
+struct TrueTypeFont::Line {
+    std::vector<std::pair<GlyphRef, float>> glyphs;
+    float width = 0;  // up to the end of the last glyph that is not a space
+};
+
 TrueTypeFont::TrueTypeFont() : impl_(std::make_unique<Impl>()) {}
 TrueTypeFont::~TrueTypeFont() = default;
 
 std::shared_ptr<TrueTypeFont> TrueTypeFont::FromBytes(std::vector<std::uint8_t> bytes,
                                                       const std::string& label) {
+    std::unique_ptr<Face> face = OpenFace(std::move(bytes), label);
+    if (!face)
+        return nullptr;
     std::shared_ptr<TrueTypeFont> font(new TrueTypeFont());
     font->label_ = label;
-    font->impl_->bytes = std::move(bytes);
-    const unsigned char* data = font->impl_->bytes.data();
-    int offset = font->impl_->bytes.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
-    if (offset < 0 || stbtt_InitFont(&font->impl_->info, data, offset) == 0) {
-        Log::Error("Font: '" + label + "' is not a TrueType font");
-        return nullptr;
-    }
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&font->impl_->info, &ascent, &descent, &gap);
-    font->impl_->ascent = static_cast<float>(ascent);
+    font->impl_->faces.push_back(std::move(face));
     return font;
 }
 
-bool TrueTypeFont::HasGlyph(char32_t codepoint) const {
-    return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint)) != 0;
+bool TrueTypeFont::AddFallback(std::vector<std::uint8_t> bytes, const std::string& label) {
+    std::unique_ptr<Face> face = OpenFace(std::move(bytes), label);
+    if (!face)
+        return false;
+    impl_->faces.push_back(std::move(face));
+    return true;
 }
 
-int TrueTypeFont::GlyphIndex(char32_t codepoint) {
-    int index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
-    if (index == 0 && codepoint != U'\n' && reportedMissing_.insert(codepoint).second) {
+std::size_t TrueTypeFont::FaceCount() const {
+    return impl_->faces.size();
+}
+
+bool TrueTypeFont::HasGlyph(char32_t codepoint) const {
+    return std::any_of(impl_->faces.begin(), impl_->faces.end(), [&](const auto& face) {
+        return stbtt_FindGlyphIndex(&face->info, static_cast<int>(codepoint)) != 0;
+    });
+}
+
+TrueTypeFont::GlyphRef TrueTypeFont::FindGlyph(char32_t codepoint) {
+    for (std::size_t f = 0; f < impl_->faces.size(); ++f) {
+        const int index = stbtt_FindGlyphIndex(&impl_->faces[f]->info, static_cast<int>(codepoint));
+        if (index != 0)
+            return {static_cast<int>(f), index};
+    }
+    if (codepoint != U'\n' && reportedMissing_.insert(codepoint).second) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(codepoint));
         Log::Warning("Font '" + label_ + "' has no glyph for " + hex +
                      "; it is drawn as the missing-glyph box");
     }
-    return index;
+    return {0, 0};
 }
 
-const TrueTypeFont::CachedGlyph& TrueTypeFont::Glyph(int glyphIndex, int pixelSize) {
-    auto key = std::make_pair(glyphIndex, pixelSize);
+const TrueTypeFont::CachedGlyph& TrueTypeFont::Glyph(GlyphRef ref, int pixelSize) {
+    const auto key = std::make_tuple(ref.face, ref.index, pixelSize);
     auto found = glyphs_.find(key);
     if (found != glyphs_.end())
         return found->second;
 
-    const float scale = stbtt_ScaleForPixelHeight(&impl_->info, static_cast<float>(pixelSize));
+    const stbtt_fontinfo& info = impl_->faces[ref.face]->info;
+    const float scale = impl_->Scale(ref.face, pixelSize);
     CachedGlyph glyph;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(&impl_->info, glyphIndex, scale, scale, &x0, &y0, &x1, &y1);
+    stbtt_GetGlyphBitmapBox(&info, ref.index, scale, scale, &x0, &y0, &x1, &y1);
     glyph.offsetX = x0;
     glyph.offsetY = y0;
     glyph.width = x1 - x0;
     glyph.height = y1 - y0;
     if (glyph.width > 0 && glyph.height > 0) {
         std::vector<std::uint8_t> coverage(static_cast<std::size_t>(glyph.width) * glyph.height);
-        stbtt_MakeGlyphBitmap(&impl_->info, coverage.data(), glyph.width, glyph.height, glyph.width,
-                              scale, scale, glyphIndex);
+        stbtt_MakeGlyphBitmap(&info, coverage.data(), glyph.width, glyph.height, glyph.width, scale,
+                              scale, ref.index);
         glyph.slot = cache_.Add(glyph.width, glyph.height, coverage.data());
     }
     return glyphs_.emplace(key, glyph).first->second;
@@ -104,17 +141,25 @@ const TrueTypeFont::CachedGlyph& TrueTypeFont::Glyph(int glyphIndex, int pixelSi
 // box keeps a line of its own and overflows rather than being cut inside the word.
 std::vector<TrueTypeFont::Line> TrueTypeFont::BreakLines(const std::u32string& text, int pixelSize,
                                                          bool wrap, float maxWidth) {
-    const float scale = stbtt_ScaleForPixelHeight(&impl_->info, static_cast<float>(pixelSize));
     const bool wrapping = wrap && maxWidth > 0;
     std::vector<Line> lines(1);
-    std::vector<std::pair<int, float>> word;  // pending word, pen positions from the line start
+    std::vector<std::pair<GlyphRef, float>> word;  // pending word, pens from the line start
     float pen = 0;
-    int previous = 0;
+    GlyphRef previous;
 
-    auto advance = [&](int glyph) {
+    auto advance = [&](GlyphRef glyph) {
         int advanceWidth = 0, bearing = 0;
-        stbtt_GetGlyphHMetrics(&impl_->info, glyph, &advanceWidth, &bearing);
-        return advanceWidth * scale;
+        stbtt_GetGlyphHMetrics(&impl_->faces[glyph.face]->info, glyph.index, &advanceWidth,
+                               &bearing);
+        return static_cast<float>(advanceWidth) * impl_->Scale(glyph.face, pixelSize);
+    };
+    // Kerning pairs only exist within one face.
+    auto kerning = [&](GlyphRef left, GlyphRef right) {
+        if (left.index == 0 || left.face != right.face)
+            return 0.0f;
+        const int units =
+            stbtt_GetGlyphKernAdvance(&impl_->faces[left.face]->info, left.index, right.index);
+        return static_cast<float>(units) * impl_->Scale(left.face, pixelSize);
     };
     auto commitWord = [&](float wordEnd) {
         Line& line = lines.back();
@@ -126,7 +171,7 @@ std::vector<TrueTypeFont::Line> TrueTypeFont::BreakLines(const std::u32string& t
     auto newLine = [&] {
         lines.emplace_back();
         pen = 0;
-        previous = 0;
+        previous = {};
     };
 
     for (std::size_t i = 0; i <= text.size(); ++i) {
@@ -139,19 +184,16 @@ std::vector<TrueTypeFont::Line> TrueTypeFont::BreakLines(const std::u32string& t
                     newLine();
                 continue;
             }
-            int glyph = GlyphIndex(U' ');
-            if (previous != 0)
-                pen += stbtt_GetGlyphKernAdvance(&impl_->info, previous, glyph) * scale;
-            pen += advance(glyph) * (c == U'\t' ? 4 : 1);
-            previous = glyph;
+            const GlyphRef space = FindGlyph(U' ');
+            pen += kerning(previous, space);
+            pen += advance(space) * (c == U'\t' ? 4 : 1);
+            previous = space;
             continue;
         }
-        int glyph = GlyphIndex(c);
-        if (previous != 0)
-            pen += stbtt_GetGlyphKernAdvance(&impl_->info, previous, glyph) * scale;
+        const GlyphRef glyph = FindGlyph(c);
+        pen += kerning(previous, glyph);
         float next = pen + advance(glyph);
-        if (wrapping && next > maxWidth && !lines.back().glyphs.empty() &&
-            (word.empty() || word.front().second > 0)) {
+        if (wrapping && next > maxWidth && !lines.back().glyphs.empty()) {
             // Move the pending word to a new line, keeping its glyphs' spacing.
             const float shift = word.empty() ? pen : word.front().second;
             auto pending = std::move(word);
@@ -170,15 +212,15 @@ std::vector<TrueTypeFont::Line> TrueTypeFont::BreakLines(const std::u32string& t
 }
 
 TextLayout TrueTypeFont::Layout(const std::string& utf8, const TextStyle& style, Vec2 boxSize) {
-    const int pixelSize = PixelSize(style.size);
-    const float scale = stbtt_ScaleForPixelHeight(&impl_->info, static_cast<float>(pixelSize));
-    const float baseline = std::round(impl_->ascent * scale);
-    const float lineAdvance = static_cast<float>(pixelSize) * style.lineSpacing;
-    std::vector<Line> lines = BreakLines(DecodeUtf8(utf8), pixelSize, style.wrap, boxSize.x);
-
     TextLayout layout;
     if (utf8.empty())
         return layout;
+    const int pixelSize = PixelSize(style.size);
+    // Every face sits on the main face's baseline.
+    const float baseline = std::round(impl_->faces[0]->ascent * impl_->Scale(0, pixelSize));
+    const float lineAdvance = static_cast<float>(pixelSize) * style.lineSpacing;
+    std::vector<Line> lines = BreakLines(DecodeUtf8(utf8), pixelSize, style.wrap, boxSize.x);
+
     for (const Line& line : lines)
         layout.size.x = std::max(layout.size.x, line.width);
     layout.size.y = static_cast<float>(pixelSize) + lineAdvance * (lines.size() - 1);
@@ -197,8 +239,8 @@ TextLayout TrueTypeFont::Layout(const std::string& utf8, const TextStyle& style,
         if (style.alignH == TextAlignH::Right)
             left = boxSize.x - line.width;
         const float lineBaseline = std::round(top + lineAdvance * n) + baseline;
-        for (const auto& [glyphIndex, x] : line.glyphs) {
-            const CachedGlyph& glyph = Glyph(glyphIndex, pixelSize);
+        for (const auto& [ref, x] : line.glyphs) {
+            const CachedGlyph& glyph = Glyph(ref, pixelSize);
             if (glyph.slot.texture == kNoTexture)
                 continue;
             PlacedGlyph placed;
@@ -210,16 +252,15 @@ TextLayout TrueTypeFont::Layout(const std::string& utf8, const TextStyle& style,
             layout.glyphs.push_back(placed);
         }
     }
-    cache_.Flush();
     return layout;
 }
 
 Vec2 TrueTypeFont::Measure(const std::string& utf8, const TextStyle& style, float maxWidth) {
-    const int pixelSize = PixelSize(style.size);
-    std::vector<Line> lines = BreakLines(DecodeUtf8(utf8), pixelSize, style.wrap, maxWidth);
     Vec2 size;
     if (utf8.empty())
         return size;
+    const int pixelSize = PixelSize(style.size);
+    std::vector<Line> lines = BreakLines(DecodeUtf8(utf8), pixelSize, style.wrap, maxWidth);
     for (const Line& line : lines)
         size.x = std::max(size.x, line.width);
     size.y = static_cast<float>(pixelSize) +

@@ -1,11 +1,12 @@
-// engine-demo: a table of card-sized sprites to try the engine's drawing, text, input and
-// sound by hand, in a window or headless.
+// engine-demo: a table of card-sized sprites to try the engine by hand, in a window or
+// headless: scene objects on a scaled canvas, grid layouts, a clipped swipeable pager, text,
+// a button, tweens, drag and drop, and sounds.
 //
 //   engine-demo [--size WxH] [--portrait|--landscape] [--fullscreen]
 //   engine-demo --headless --screenshot demo.png [--frames 90]
 //
-// Headless runs play a short script (a card dragged onto another, a swipe to the next page and
-// back, the button) so the screenshot shows the result of real input.
+// Headless runs play a short script (a card dropped on another, a swipe to the next page and
+// back, another drop) so the screenshot shows the result of real input.
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -15,9 +16,10 @@
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/backend/sdl2/sdl_platform.h"
 #include "engine/backend/window_options.h"
+#include "engine/engine.h"
 #include "engine/log.h"
-#include "tools/engine_demo/demo_board.h"
-#include "tools/engine_demo/demo_frame.h"
+#include "tools/engine_demo/demo_card.h"
+#include "tools/engine_demo/demo_table.h"
 
 namespace {
 
@@ -27,6 +29,12 @@ struct DemoOptions {
     std::string screenshot;
     int frames = 90;  // when to take the screenshot (headless: also when to stop)
 };
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: engine-demo [--size WxH] [--portrait|--landscape] [--fullscreen]"
+                 " [--headless] [--screenshot FILE] [--frames N]\n");
+}
 
 std::optional<DemoOptions> ParseDemoOptions(int argc, const char* const* argv) {
     DemoOptions options;
@@ -47,45 +55,57 @@ std::optional<DemoOptions> ParseDemoOptions(int argc, const char* const* argv) {
                 return std::nullopt;
             }
         } else {
-            std::fprintf(stderr,
-                         "usage: engine-demo [--size WxH] [--portrait|--landscape] [--fullscreen]"
-                         " [--headless] [--screenshot FILE] [--frames N]\n");
+            Usage();
             return std::nullopt;
         }
     }
     return options;
 }
 
-void ScriptHeadlessRun(engine::backend::HeadlessPlatform& platform, const demo::DemoBoard& board) {
+void ScriptHeadlessRun(engine::backend::HeadlessPlatform& platform, const demo::DemoTable& table) {
     const engine::ScreenInfo screen = platform.Screen();
     const float w = static_cast<float>(screen.width);
-    platform.Drag(5, board.CardCentre(0), board.CardCentre(6), 12);
-    platform.Drag(30, {w * 0.8f, screen.height * 0.76f}, {w * 0.2f, screen.height * 0.76f}, 8);
-    platform.Drag(50, {w * 0.2f, screen.height * 0.76f}, {w * 0.8f, screen.height * 0.76f}, 8);
-    platform.Drag(70, board.CardCentre(12), board.CardCentre(18), 6);
+    const float swipeY = table.ScreenCentre(table.Card(15).Object()).y + 2;
+    const engine::Vec2 gapLeft{w * 0.02f, swipeY}, gapRight{w * 0.98f, swipeY};
+    platform.Drag(5, table.ScreenCentre(table.Card(0).Object()),
+                  table.ScreenCentre(table.Card(6).Object()), 12);
+    platform.Drag(30, gapRight, gapLeft, 8);
+    platform.Drag(55, gapLeft, gapRight, 8);
+    platform.Drag(75, table.ScreenCentre(table.Card(12).Object()),
+                  table.ScreenCentre(table.Card(18).Object()), 6);
+}
+
+bool SaveScreenshot(const DemoOptions& options, engine::backend::HeadlessPlatform* headless,
+                    engine::backend::SdlPlatform* window, const demo::DemoTable& table) {
+    const bool saved = headless != nullptr ? headless->SaveScreenshot(options.screenshot)
+                                           : window->SaveScreenshot(options.screenshot);
+    if (saved) {
+        std::printf("engine-demo: wrote %s (%s)\n", options.screenshot.c_str(),
+                    table.Status().c_str());
+    }
+    return saved;
 }
 
 int Run(engine::IPlatform& platform, const DemoOptions& options,
         engine::backend::HeadlessPlatform* headless, engine::backend::SdlPlatform* window) {
-    demo::DemoBoard board(platform.Screen());
-    if (headless != nullptr)
-        ScriptHeadlessRun(*headless, board);
-    for (int frame = 1;; ++frame) {
-        if (demo::RunDemoFrame(platform, board) == demo::FrameResult::Quit)
-            return 0;
-        if (frame == options.frames && !options.screenshot.empty()) {
-            const bool saved = headless != nullptr ? headless->SaveScreenshot(options.screenshot)
-                                                   : window->SaveScreenshot(options.screenshot);
-            if (!saved)
-                return 1;
-            std::printf("engine-demo: wrote %s (%s)\n", options.screenshot.c_str(),
-                        board.Status().c_str());
-            return 0;
-        }
-        if (frame == options.frames && headless != nullptr)
-            return 0;
-        platform.WaitForNextFrame();
+    engine::Engine engine(platform);
+    demo::DemoTable& table = demo::BuildDemoTable(engine.GetScene(), [&engine] { engine.Quit(); });
+    if (headless != nullptr) {
+        engine.RunFrame();  // lays the table out so the script can aim at the cards
+        ScriptHeadlessRun(*headless, table);
     }
+    if (options.screenshot.empty() && headless == nullptr) {
+        engine.Run();
+        return 0;
+    }
+    for (int frame = headless != nullptr ? 1 : 0; frame < options.frames; ++frame) {
+        engine.RunFrame();
+        if (engine.QuitRequested())
+            return 0;
+    }
+    if (!options.screenshot.empty())
+        return SaveScreenshot(options, headless, window, table) ? 0 : 1;
+    return 0;
 }
 
 }  // namespace

@@ -34,6 +34,24 @@ TEST(HeadlessPlatform, TheClockAdvancesByTheTimeStepEachFrame) {
     EXPECT_NEAR(platform.Now(), 3.1, 1e-9) << "the step applies to the whole frame count";
 }
 
+TEST(HeadlessPlatform, ALoopThatNeverWaitsStillMovesTheClockOncePerFrame) {
+    HeadlessPlatform platform;
+    platform.AtFrame(2, KeyEvent{Key::Hint, true});
+    std::vector<std::size_t> keys;
+    for (int i = 0; i < 4; ++i) {
+        PlatformEvents events;
+        platform.Poll(events);
+        keys.push_back(events.keys.size());
+        platform.Present(DrawList{});
+    }
+    EXPECT_EQ(platform.Frame(), 3);
+    EXPECT_EQ(keys, (std::vector<std::size_t>{0, 0, 1, 0}));
+    platform.WaitForNextFrame();
+    PlatformEvents events;
+    platform.Poll(events);
+    EXPECT_EQ(platform.Frame(), 4) << "a wait and the next poll are one frame, not two";
+}
+
 TEST(HeadlessPlatform, ScriptedEventsArriveOnTheirFrameInScriptOrder) {
     HeadlessPlatform platform;
     platform.AtFrame(2, PointerEvent{PointerEvent::Kind::Down, {10, 20}});

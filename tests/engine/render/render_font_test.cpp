@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "engine/detail/true_type_font.h"
@@ -81,6 +82,48 @@ TEST_F(FontTest, AMissingGlyphIsReportedOnceAndStillTakesItsPlace) {
     for (const auto& line : log.Lines())
         reports += line.text.find("U+E000") != std::string::npos;
     EXPECT_EQ(reports, 1);
+}
+
+TEST(FontFallback, LettersTheMainFaceLacksComeFromAFallbackOnTheSameBaseline) {
+    // A font with Latin letters but none of the Vietnamese ones.
+    std::shared_ptr<Font> loaded =
+        Font::Load("/usr/share/fonts/truetype/noto/NotoSansMath-Regular.ttf");
+    auto font = std::dynamic_pointer_cast<detail::TrueTypeFont>(loaded);
+    ASSERT_TRUE(font);
+    ASSERT_FALSE(font->HasGlyph(U'\u1EA0'));
+    TextStyle style;
+    style.size = 40;
+    {
+        LogCapture log;
+        (void)font->Layout("A\u1EA0", style, {300, 60});
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "U+1EA0")) << "without a fallback: reported";
+    }
+    std::ifstream file(kDejaVu, std::ios::binary);
+    ASSERT_TRUE(font->AddFallback(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file),
+                                                            std::istreambuf_iterator<char>()),
+                                  kDejaVu));
+    EXPECT_TRUE(font->HasGlyph(U'\u1EA0'));
+    TextLayout layout = font->Layout("A\u1EA0", style, {300, 60});
+    ASSERT_EQ(layout.glyphs.size(), 2u);
+    const PlacedGlyph& latin = layout.glyphs[0];
+    const PlacedGlyph& vietnamese = layout.glyphs[1];
+    EXPECT_NE(latin.uv0, vietnamese.uv0) << "a picture of its own, not the missing-glyph box";
+    // Both stand on the main face's baseline (the bottom of 'A'): the letter rises well above
+    // it and its dot hangs below.
+    const float baseline = latin.topLeft.y + latin.size.y;
+    EXPECT_LT(vietnamese.topLeft.y, baseline - 20);
+    EXPECT_GT(vietnamese.topLeft.y + vietnamese.size.y, baseline + 3);
+    EXPECT_GT(vietnamese.topLeft.x, latin.topLeft.x + latin.size.x / 2);
+
+    LogCapture log;
+    EXPECT_FALSE(font->AddFallback({'n', 'o', 'p', 'e'}, "nope.ttf"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "nope.ttf"));
+}
+
+TEST(FontFallback, TheDefaultFontHasTheSystemFontsBehindIt) {
+    auto font = std::dynamic_pointer_cast<detail::TrueTypeFont>(Font::Default());
+    ASSERT_TRUE(font);
+    EXPECT_GE(font->FaceCount(), 2u);
 }
 
 TEST_F(FontTest, GlyphsPointIntoAnUploadedCacheTexture) {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <stb_image_write.h>
+
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/sprite_atlas.h"
@@ -43,6 +45,29 @@ TEST(Image, PngRoundTripKeepsEveryChannelAndRowOrder) {
     EXPECT_EQ(decoded->rgba, original.rgba);
 }
 
+TEST(Image, DecodesJpeg) {
+    // A flat 16x8 orange, written by stb's JPEG encoder: lossy, so colours are compared loosely.
+    std::vector<std::uint8_t> rgb;
+    for (int i = 0; i < 16 * 8; ++i)
+        rgb.insert(rgb.end(), {240, 140, 20});
+    std::vector<std::uint8_t> jpeg;
+    stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+            auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+            out->insert(out->end(), static_cast<std::uint8_t*>(data),
+                        static_cast<std::uint8_t*>(data) + size);
+        },
+        &jpeg, 16, 8, 3, rgb.data(), 90);
+    std::optional<ImageData> decoded = Image::Decode(jpeg, "orange.jpg");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 16);
+    EXPECT_EQ(decoded->height, 8);
+    EXPECT_NEAR(decoded->rgba[0], 240, 6);
+    EXPECT_NEAR(decoded->rgba[1], 140, 6);
+    EXPECT_NEAR(decoded->rgba[2], 20, 6);
+    EXPECT_EQ(decoded->rgba[3], 255) << "a picture without alpha is opaque";
+}
+
 TEST(Image, EncodingTheSamePixelsTwiceGivesTheSameBytes) {
     EXPECT_EQ(Image::EncodePng(Gradient(7, 4)), Image::EncodePng(Gradient(7, 4)));
 }
@@ -67,6 +92,12 @@ TEST(Image, DamagedOrMissingPicturesAreLoggedAndGiveNothing) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "truncated.png"));
     EXPECT_FALSE(Image::Decode(garbage, "garbage.png"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "garbage.png"));
+    // A header that claims a 40000 x 40000 picture: refused before anything is allocated.
+    std::vector<std::uint8_t> huge = {0x89, 'P',  'N', 'G', '\r', '\n', 0x1A, '\n', 0,    0, 0,
+                                      13,   'I',  'H', 'D', 'R',  0,    0,    0x9C, 0x40, 0, 0,
+                                      0x9C, 0x40, 8,   6,   0,    0,    0,    0,    0,    0, 0};
+    EXPECT_FALSE(Image::Decode(huge, "huge.png"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "huge.png"));
     EXPECT_FALSE(Image::Decode({}, "empty.png"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "empty.png"));
     EXPECT_FALSE(Image::LoadFile(folder.Path() + "/absent.png"));
@@ -84,8 +115,16 @@ TEST(TextureStore, VersionGrowsWithEveryChangeAndDestroyForgets) {
     ASSERT_NE(TextureStore::Get(id), nullptr);
     EXPECT_EQ(TextureStore::Get(id)->width, 3);
 
+    const std::uint64_t beforeEdit = TextureStore::Version(id);
+    ImageData* pixels = TextureStore::Edit(id);
+    ASSERT_NE(pixels, nullptr);
+    pixels->rgba[0] = 7;
+    EXPECT_GT(TextureStore::Version(id), beforeEdit) << "an edit must reach the backends";
+    EXPECT_EQ(TextureStore::Get(id)->rgba[0], 7);
+
     TextureStore::Destroy(id);
     EXPECT_EQ(TextureStore::Get(id), nullptr);
+    EXPECT_EQ(TextureStore::Edit(id), nullptr);
     EXPECT_EQ(TextureStore::Version(id), 0u);
     TextureId next = TextureStore::Create(Gradient(2, 2));
     EXPECT_NE(next, id) << "ids are never reused";

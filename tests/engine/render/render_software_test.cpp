@@ -128,6 +128,40 @@ TEST(SoftwareRenderer, BlendsTintsAndClipsAsTheListSays) {
     EXPECT_EQ(PixelAt(shot, 120, 95), (Rgba{13, 89, 38, 255}));
 }
 
+// Glyphs rasterised after their page was first drawn must still show: the page's new version
+// makes the renderer upload it again.
+TEST(SoftwareRenderer, GlyphsAddedToADrawnCachePageAppear) {
+    HeadlessOptions options;
+    options.screen = {64, 32, {0, 0, 64, 32}, 160};
+    options.draw = true;
+    HeadlessPlatform platform(options);
+    std::shared_ptr<Font> font = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    TextStyle style;
+    style.size = 24;
+    auto frameOf = [&](const std::string& text) {
+        DrawList frame;
+        for (const PlacedGlyph& g : font->Layout(text, style, {64, 32}).glyphs) {
+            DrawQuad quad = Quad(4 + g.topLeft.x, 4 + g.topLeft.y, g.size.x, g.size.y,
+                                 Color::White(), g.texture);
+            const Vec2 uvs[4] = {g.uv0, {g.uv1.x, g.uv0.y}, g.uv1, {g.uv0.x, g.uv1.y}};
+            for (int i = 0; i < 4; ++i)
+                quad.corners[i].uv = uvs[i];
+            frame.quads.push_back(quad);
+        }
+        return frame;
+    };
+    auto ink = [](const ImageData& image) {
+        int lit = 0;
+        for (std::size_t i = 0; i < image.rgba.size(); i += 4)
+            lit += image.rgba[i] > 128;
+        return lit;
+    };
+    platform.Present(frameOf("."));
+    const int dot = ink(*platform.Screenshot());
+    platform.Present(frameOf("W"));  // a new glyph on the same, already uploaded page
+    EXPECT_GT(ink(*platform.Screenshot()), dot * 3);
+}
+
 TEST(SoftwareRenderer, AnEmptyClipHidesTheQuad) {
     HeadlessOptions options;
     options.screen = {8, 8, {0, 0, 8, 8}, 160};

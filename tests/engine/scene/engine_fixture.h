@@ -8,13 +8,13 @@
 #include "engine/graphics.h"
 #include "engine/input.h"
 #include "engine/scene.h"
-#include "engine/widgets.h"
 #include "engine/scene/fake_platform.h"
+#include "engine/widgets.h"
 
 namespace engine::testing {
 
 class EngineFixture {
-public:
+  public:
     EngineFixture() {
         platform.screen = {400, 400, {0, 0, 400, 400}, 160};
         engine = std::make_unique<Engine>(platform);
@@ -22,7 +22,8 @@ public:
     Scene& scene() { return engine->GetScene(); }
 
     // A plain-coloured image of `size` whose centre is at `screen` (pixels, y down).
-    SceneObject& Box(const std::string& name, Vec2 screen, Vec2 size, SceneObject* parent = nullptr) {
+    SceneObject& Box(const std::string& name, Vec2 screen, Vec2 size,
+                     SceneObject* parent = nullptr) {
         SceneObject& o = scene().CreateObject(name, parent);
         o.Transform().SetSizeDelta(size);
         o.Transform().SetPosition(scene().MainCamera().ScreenToWorld(screen));
@@ -30,7 +31,8 @@ public:
         return o;
     }
     // A box with a Clickable that logs "<name> <event>".
-    Clickable& Button(const std::string& name, Vec2 screen, Vec2 size, SceneObject* parent = nullptr) {
+    Clickable& Button(const std::string& name, Vec2 screen, Vec2 size,
+                      SceneObject* parent = nullptr) {
         SceneObject& o = Box(name, screen, size, parent);
         auto& c = o.AddComponent<Clickable>();
         c.OnDown.Subscribe([this, name](const PointerData&) { log.push_back(name + " down"); });

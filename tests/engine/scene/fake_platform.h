@@ -8,7 +8,7 @@
 namespace engine::testing {
 
 class FakePlatform : public IPlatform {
-public:
+  public:
     ScreenInfo screen;
     PlatformEvents next;  // delivered by the next Poll
     DrawList lastFrame;
@@ -38,7 +38,7 @@ public:
     void Move(Vec2 p) { next.pointer.push_back({PointerEvent::Kind::Move, p}); }
     void Up(Vec2 p) { next.pointer.push_back({PointerEvent::Kind::Up, p}); }
 
-private:
+  private:
     double now_ = 0;
 };
 

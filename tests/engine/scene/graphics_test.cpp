@@ -9,7 +9,7 @@ namespace {
 
 // A font whose glyphs are 10 x 20 boxes side by side, one per byte.
 class BoxFont : public Font {
-public:
+  public:
     int layouts = 0;
     TextLayout Layout(const std::string& utf8, const TextStyle&, Vec2) override {
         ++layouts;
@@ -26,13 +26,14 @@ public:
 };
 
 class DrawTest : public ::testing::Test, public testing::EngineFixture {
-protected:
+  protected:
     const DrawList& Draw() {
         engine->RunFrame();
         return platform.lastFrame;
     }
     static ScreenRect Bounds(const DrawQuad& q) {
-        return {static_cast<int>(q.corners[0].position.x), static_cast<int>(q.corners[0].position.y),
+        return {static_cast<int>(q.corners[0].position.x),
+                static_cast<int>(q.corners[0].position.y),
                 static_cast<int>(q.corners[2].position.x - q.corners[0].position.x),
                 static_cast<int>(q.corners[2].position.y - q.corners[0].position.y)};
     }

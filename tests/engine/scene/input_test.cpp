@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/canvas.h"
 #include "engine/overlap.h"
+#include "engine/scene/engine_fixture.h"
 #include "engine/screen.h"
 #include "engine/time.h"
-#include "engine/scene/engine_fixture.h"
 
 namespace engine {
 namespace {
@@ -64,6 +66,7 @@ struct GateCase {
     bool interactable;
     bool hitTestable;
     Log expected;
+    friend void PrintTo(const GateCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OpacityGroupGating : public InputTest, public ::testing::WithParamInterface<GateCase> {};
@@ -95,6 +98,18 @@ TEST_F(InputTest, AnEventGoesToTheNearestAncestorWithAHandler) {
     Box("icon", {200, 200}, {40, 40}, &button.Object());  // an image with no handler
     Tap({200, 200});
     EXPECT_EQ(log, (Log{"button down", "button up", "button click"}));
+}
+
+TEST_F(InputTest, APressedObjectDestroyedBeforeTheUpGetsNothingAndNothingBreaks) {
+    Clickable& card = Button("card", {200, 200}, {80, 80});
+    Button("below", {200, 200}, {200, 200}).Object().SetAsFirstSibling();
+    platform.Down({200, 200});
+    engine->RunFrame();
+    scene().Destroy(card.Object());
+    platform.Up({200, 200});
+    engine->RunFrame();
+    EXPECT_EQ(log, (Log{"card down"})) << "no up, and no click for what is now under the pointer";
+    EXPECT_FALSE(scene().GetInput().PointerHeld());
 }
 
 TEST_F(InputTest, PauseAndFocusLossReleaseThePointerWithoutAClick) {
@@ -131,10 +146,11 @@ TEST_F(InputTest, EnterAndExitFollowThePointer) {
 TEST_F(InputTest, KeysAreSeenForOneFrame) {
     bool backSeenByScript = false;
     class BackWatcher : public Component {
-    public:
+      public:
         explicit BackWatcher(bool& seen) : seen_(seen) {}
         void OnFrame() override {
-            if (GetScene().GetInput().BackPressed()) seen_ = true;
+            if (GetScene().GetInput().BackPressed())
+                seen_ = true;
         }
         bool& seen_;
     };
@@ -154,7 +170,7 @@ class DraggableCard : public Component,
                       public IBeginDragHandler,
                       public IDragHandler,
                       public IEndDragHandler {
-public:
+  public:
     SceneObject* droppedOn = nullptr;
     void OnBeginDrag(const PointerData& d) override {
         grab_ = Transform().Position() - d.world;
@@ -166,15 +182,16 @@ public:
         Object().GetComponent<OpacityGroup>()->SetBlocksInput(true);
         const auto piles = Overlap::Of(Object(), {0xFFFFFFFFu, "Pile"});
         droppedOn = piles.empty() ? nullptr : piles.front();
-        if (droppedOn) Transform().SetPosition(droppedOn->Transform().Position());
+        if (droppedOn)
+            Transform().SetPosition(droppedOn->Transform().Position());
     }
 
-private:
+  private:
     Vec3 grab_;
 };
 
 class DropLog : public Component, public IDropHandler {
-public:
+  public:
     explicit DropLog(std::vector<std::string>& log) : log_(log) {}
     void OnDrop(const PointerData&) override { log_.push_back(Object().Name() + " drop"); }
     std::vector<std::string>& log_;
@@ -207,7 +224,7 @@ TEST_F(InputTest, AScriptedDragCarriesACardOntoTheNearestPile) {
 
 TEST_F(InputTest, ADragThatBelongsToAParentTakesThePressAwayFromAButton) {
     class DragLog : public Component, public IDragHandler, public IBeginDragHandler {
-    public:
+      public:
         explicit DragLog(Log& log) : log_(log) {}
         void OnBeginDrag(const PointerData&) override { log_.push_back("panel begin drag"); }
         void OnDrag(const PointerData&) override {}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/log.h"
 #include "engine/overlap.h"
 #include "engine/pool.h"
@@ -12,7 +14,7 @@ namespace engine {
 namespace {
 
 class PoolTest : public ::testing::Test {
-protected:
+  protected:
     PoolTest() { Time::Reset(); }
     TemplatePools::PoolId MakePool(int initial, int max, bool expand, bool cycle) {
         PoolSettings s;
@@ -53,6 +55,7 @@ struct FullCase {
     bool cycle;
     bool expectNew;
     bool expectOldest;
+    friend void PrintTo(const FullCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FullPool : public PoolTest, public ::testing::WithParamInterface<FullCase> {};
@@ -91,12 +94,10 @@ TEST_F(PoolTest, DespawnRefusesForeignOrFreeObjectsAndKillsTweensAndSequences) {
 
     SceneObject* card = scene.Pools().Spawn(id);
     bool completed = false;
-    TweenHandle tween = Tween::MoveX(*card->Find("Face"), 100, 1).OnComplete([&] {
-        completed = true;
-    }).Start();
-    SequenceHandle seq = scene.Sequences().Start(*card, []() -> Sequence {
-        co_await Wait::Seconds(10);
-    }());
+    TweenHandle tween =
+        Tween::MoveX(*card->Find("Face"), 100, 1).OnComplete([&] { completed = true; }).Start();
+    SequenceHandle seq =
+        scene.Sequences().Start(*card, []() -> Sequence { co_await Wait::Seconds(10); }());
     EXPECT_TRUE(scene.Pools().Despawn(*card));
     EXPECT_FALSE(tween.IsActive()) << "a tween on a child of the pooled object dies too";
     EXPECT_FALSE(completed);
@@ -128,7 +129,7 @@ TEST_F(PoolTest, AnInstanceDestroyedElsewhereLeavesThePool) {
 // --- overlap ---
 
 class OverlapTest : public ::testing::Test {
-protected:
+  protected:
     SceneObject& Box(const char* name, Vec2 at, Vec2 size, const char* tag, int layer) {
         SceneObject& o = scene.CreateObject(name);
         o.Transform().SetSizeDelta(size);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/layout.h"
@@ -17,6 +19,7 @@ struct AnchorCase {
     AnchoredRect rect;
     Vec2 size;      // expected size in a 400 x 200 parent
     Vec2 position;  // expected pivot position in the parent's space (origin at its centre)
+    friend void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AnchoredRectMath : public ::testing::TestWithParam<AnchorCase> {};
@@ -32,17 +35,26 @@ TEST_P(AnchoredRectMath, SizeAndPositionInsideAParent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnchoredRectMath,
-    ::testing::Values(
-        AnchorCase{"CentredFixed", {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {10, 20}, {50, 60}},
-                   {50, 60}, {10, 20}},
-        AnchorCase{"TopLeftCornerPivotTopLeft", {{0, 1}, {0, 1}, {0, 1}, {5, -5}, {50, 60}},
-                   {50, 60}, {-195, 95}},
-        AnchorCase{"StretchedWithMargins", {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -40}},
-                   {380, 160}, {0, 0}},
-        AnchorCase{"StretchedAcrossTheTopBand", {{0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 30}},
-                   {400, 30}, {0, 100}},
-        AnchorCase{"RightHalfPivotLeft", {{.5f, 0}, {1, 1}, {0, .5f}, {0, 0}, {0, 0}},
-                   {200, 200}, {0, 0}}),
+    ::testing::Values(AnchorCase{"CentredFixed",
+                                 {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {10, 20}, {50, 60}},
+                                 {50, 60},
+                                 {10, 20}},
+                      AnchorCase{"TopLeftCornerPivotTopLeft",
+                                 {{0, 1}, {0, 1}, {0, 1}, {5, -5}, {50, 60}},
+                                 {50, 60},
+                                 {-195, 95}},
+                      AnchorCase{"StretchedWithMargins",
+                                 {{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -40}},
+                                 {380, 160},
+                                 {0, 0}},
+                      AnchorCase{"StretchedAcrossTheTopBand",
+                                 {{0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 30}},
+                                 {400, 30},
+                                 {0, 100}},
+                      AnchorCase{"RightHalfPivotLeft",
+                                 {{.5f, 0}, {1, 1}, {0, .5f}, {0, 0}, {0, 0}},
+                                 {200, 200},
+                                 {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnchoredRect, OffsetsMoveTheEdgesAndKeepTheOtherEdge) {
@@ -92,6 +104,9 @@ struct ScalerCase {
     int width, height;
     float match;
     float factor;
+    friend void PrintTo(const ScalerCase& c, std::ostream* os) {
+        *os << c.width << "x" << c.height << " match " << c.match;
+    }
 };
 
 class CanvasScaling : public ::testing::TestWithParam<ScalerCase> {};
@@ -147,7 +162,7 @@ TEST(CanvasScaling, ChangingTheMatchAtRunTimeResizesTheCanvasAndItsLayouts) {
 // --- layout groups ---
 
 class LayoutTest : public ::testing::Test {
-protected:
+  protected:
     LayoutTest() {
         Time::Reset();
         group = &scene.CreateObject("Group");
@@ -201,6 +216,7 @@ struct GridCase {
     GridConstraint constraint;
     int count;
     std::vector<Vec2> expected;  // top-left offsets of five children
+    friend void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GridLayoutCases : public LayoutTest, public ::testing::WithParamInterface<GridCase> {};
@@ -214,7 +230,8 @@ TEST_P(GridLayoutCases, FiveCellsOfFiftyWithSpacingTen) {
     grid.SetStartAxis(c.axis);
     grid.SetConstraint(c.constraint, c.count);
     std::vector<SceneObject*> items;
-    for (int i = 0; i < 5; ++i) items.push_back(&AddChild({10, 10}));
+    for (int i = 0; i < 5; ++i)
+        items.push_back(&AddChild({10, 10}));
     RunLayouts(scene);
     for (int i = 0; i < 5; ++i) {
         const Rect r = Placed(*items[i]);
@@ -226,17 +243,30 @@ TEST_P(GridLayoutCases, FiveCellsOfFiftyWithSpacingTen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GridLayoutCases,
-    ::testing::Values(
-        GridCase{"FlexibleFillsRowsOfFive", Corner::UpperLeft, Axis::Horizontal,
-                 GridConstraint::Flexible, 0, {{0, 0}, {60, 0}, {120, 0}, {180, 0}, {240, 0}}},
-        GridCase{"TwoColumns", Corner::UpperLeft, Axis::Horizontal,
-                 GridConstraint::FixedColumnCount, 2, {{0, 0}, {60, 0}, {0, 60}, {60, 60}, {0, 120}}},
-        GridCase{"TwoColumnsFromTheLowerRight", Corner::LowerRight, Axis::Horizontal,
-                 GridConstraint::FixedColumnCount, 2,
-                 {{60, 120}, {0, 120}, {60, 60}, {0, 60}, {60, 0}}},
-        GridCase{"TwoRowsFillingColumnsFirst", Corner::UpperLeft, Axis::Vertical,
-                 GridConstraint::FixedRowCount, 2,
-                 {{0, 0}, {0, 60}, {60, 0}, {60, 60}, {120, 0}}}),
+    ::testing::Values(GridCase{"FlexibleFillsRowsOfFive",
+                               Corner::UpperLeft,
+                               Axis::Horizontal,
+                               GridConstraint::Flexible,
+                               0,
+                               {{0, 0}, {60, 0}, {120, 0}, {180, 0}, {240, 0}}},
+                      GridCase{"TwoColumns",
+                               Corner::UpperLeft,
+                               Axis::Horizontal,
+                               GridConstraint::FixedColumnCount,
+                               2,
+                               {{0, 0}, {60, 0}, {0, 60}, {60, 60}, {0, 120}}},
+                      GridCase{"TwoColumnsFromTheLowerRight",
+                               Corner::LowerRight,
+                               Axis::Horizontal,
+                               GridConstraint::FixedColumnCount,
+                               2,
+                               {{60, 120}, {0, 120}, {60, 60}, {0, 60}, {60, 0}}},
+                      GridCase{"TwoRowsFillingColumnsFirst",
+                               Corner::UpperLeft,
+                               Axis::Vertical,
+                               GridConstraint::FixedRowCount,
+                               2,
+                               {{0, 0}, {0, 60}, {60, 0}, {60, 60}, {120, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LayoutTest, RecomputesOnlyWhenDirtyAndAfterChildrenChange) {
@@ -281,6 +311,23 @@ TEST_F(LayoutTest, ALayoutLeavesAMovingChildToItsTweenAndPlacesItAfterwards) {
     EXPECT_FALSE(scene.Tweens().IsMoving(b));
     EXPECT_EQ(Placed(b), (Rect{0, 0, 100, 30})) << "placed in its slot once the tween ended";
     (void)v;
+}
+
+TEST_F(LayoutTest, AGroupCanGrowToFitItsChildren) {
+    auto& v = group->AddComponent<VerticalLayout>();
+    v.SetPadding({5, 5, 10, 10});
+    v.SetSpacing(4);
+    v.SetFitToChildren(false, true);
+    group->Transform().SetPivot({0.5f, 1});  // grows downwards from its top edge
+    AddChild({100, 50});
+    AddChild({80, 50});
+    AddChild({60, 50});
+    RunLayouts(scene);
+    EXPECT_EQ(group->Transform().Size(), (Vec2{300, 10 + 50 * 3 + 4 * 2 + 10}));
+    EXPECT_FALSE(v.IsDirty());
+    group->Child(2)->SetActive(false);
+    RunLayouts(scene);
+    EXPECT_EQ(group->Transform().Size().y, 10 + 50 * 2 + 4 + 10);
 }
 
 TEST_F(LayoutTest, ApplyNowPlacesChildrenWithoutWaitingForTheFrame) {

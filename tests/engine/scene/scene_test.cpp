@@ -11,11 +11,11 @@ namespace {
 
 // Writes every callback it gets, with its name, into a shared journal.
 class Recorder : public Component {
-public:
+  public:
     Recorder(std::vector<std::string>& journal, std::string name)
         : journal_(journal), name_(std::move(name)) {}
 
-protected:
+  protected:
     void OnCreated() override { Note("created"); }
     void OnEnabled() override { Note("enabled"); }
     void OnDisabled() override { Note("disabled"); }
@@ -24,7 +24,7 @@ protected:
     void OnPause(bool paused) override { Note(paused ? "pause" : "resume"); }
     void OnDestroyed() override { Note("destroyed"); }
 
-private:
+  private:
     void Note(const char* what) { journal_.push_back(name_ + ":" + what); }
     std::vector<std::string>& journal_;
     std::string name_;
@@ -37,7 +37,7 @@ void Frame(Scene& scene) {
 }
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Time::Reset(); }
     std::vector<std::string> journal;
     Scene scene;
@@ -55,8 +55,8 @@ TEST_F(SceneTest, ATemplateRunsEveryCreatedCallbackBeforeAnyOtherCallback) {
                                                  "child:enabled"}));
     journal.clear();
     Frame(scene);
-    EXPECT_EQ(journal, (std::vector<std::string>{"root:first", "child:first", "root:frame",
-                                                 "child:frame"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"root:first", "child:first", "root:frame", "child:frame"}));
     EXPECT_EQ(card.Find("Face")->Name(), "Face");
 }
 
@@ -140,10 +140,12 @@ TEST_F(SceneTest, ReparentingKeepsWorldPositionOrResetsLocalValues) {
 
 TEST_F(SceneTest, SiblingOrderMovesFirstLastAndByIndex) {
     SceneObject& parent = scene.CreateObject("Pile");
-    for (const char* n : {"a", "b", "c", "d"}) scene.CreateObject(n, &parent);
+    for (const char* n : {"a", "b", "c", "d"})
+        scene.CreateObject(n, &parent);
     auto names = [&] {
         std::string s;
-        for (const auto& c : parent.Children()) s += c->Name();
+        for (const auto& c : parent.Children())
+            s += c->Name();
         return s;
     };
     parent.Find("a")->SetAsLastSibling();

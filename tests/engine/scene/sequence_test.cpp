@@ -7,6 +7,7 @@
 #include "engine/delayed_call.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/scene_loader.h"
 #include "engine/sequence.h"
 #include "engine/time.h"
 #include "engine/tween.h"
@@ -15,7 +16,7 @@ namespace engine {
 namespace {
 
 class SequenceTest : public ::testing::Test {
-protected:
+  protected:
     SequenceTest() { Time::Reset(); }
     // One frame of the phases sequences care about, in the frame loop's order.
     void Frame() {
@@ -28,14 +29,17 @@ protected:
         scene.SweepDestroyed();
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
+        for (int i = 0; i < n; ++i)
+            Frame();
     }
     // The frame (1-based) on which `what` was logged.
     int FrameOf(const std::string& what) const {
         int frame = 1;
         for (const auto& s : log) {
-            if (s == "|") ++frame;
-            if (s == what) return frame;
+            if (s == "|")
+                ++frame;
+            if (s == what)
+                return frame;
         }
         return -1;
     }
@@ -85,7 +89,7 @@ TEST_F(SequenceTest, WaitsEndOnTheFramesTheirTimesSay) {
 
 TEST_F(SequenceTest, AWaitBegunDuringAFrameDoesNotCountThatFrame) {
     class Starter : public Component {
-    public:
+      public:
         explicit Starter(std::vector<std::string>& log) : log_(log) {}
         void OnFirstFrame() override {
             StartSequence([](std::vector<std::string>& log) -> Sequence {
@@ -202,6 +206,17 @@ TEST_F(SequenceTest, StopByHandleAndStopAllOfAnOwnerEvenFromInsideASequence) {
     EXPECT_EQ(scene.Sequences().RunningCount(), 0u);
 }
 
+TEST_F(SequenceTest, DelayedCallsCanBeCancelledByGroup) {
+    scene.Delayed().Call([this] { log.push_back("hud"); }, 0.1, 7);
+    scene.Delayed().Call([this] { log.push_back("board"); }, 0.1, 8);
+    scene.Delayed().CancelGroup(7);
+    for (int i = 0; i < 10; ++i) {
+        Time::Advance(Time::kTargetDelta);
+        scene.Delayed().Update();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"board"}));
+}
+
 TEST_F(SequenceTest, AnInactiveOwnerRefusesANewSequence) {
     SceneObject& owner = scene.CreateObject("Hidden");
     owner.SetActive(false);
@@ -249,12 +264,53 @@ TEST_F(SequenceTest, DelayedCallsRunAfterOneFramePlusTheirSeconds) {
 TEST_F(SequenceTest, ADelayedCallThatSchedulesAnotherWaitsForTheNextFrame) {
     std::function<void()> again = [&] {
         log.push_back("call");
-        if (log.size() < 20) scene.Delayed().Call(again, 0);
+        if (log.size() < 20)
+            scene.Delayed().Call(again, 0);
     };
     scene.Delayed().Call(again, 0);
     Time::Advance(Time::kTargetDelta);
     scene.Delayed().Update();
     EXPECT_EQ(log.size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+class BootMarker : public Component {};
+
+TEST_F(SequenceTest, StartUpWaitsForAdditiveScenesAndFindsTheirComponents) {
+    scene.Loader().Register(
+        {"2.GamePlay", [](SceneObject& root) {
+             root.GetScene().CreateObject("Board", &root).AddComponent<BootMarker>();
+         }});
+    SceneObject& boot = scene.CreateObject("Boot");
+    LogCapture capture;
+    auto startUp = [&]() -> Sequence {
+        LoadHandle missing = scene.Loader().LoadAdditive("1.NoSuchScene");
+        co_await missing;
+        log.push_back(missing.Succeeded() ? "missing loaded?" : "missing refused");
+        LoadHandle gameplay = scene.Loader().LoadAdditive("2.GamePlay");
+        co_await gameplay;
+        log.push_back(gameplay.Succeeded() ? "gameplay loaded" : "gameplay failed");
+    };
+    scene.Sequences().Start(boot, startUp());
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "1.NoSuchScene"));
+    EXPECT_EQ(scene.FindComponent<BootMarker>(), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        Time::Advance(Time::kTargetDelta);
+        scene.Sequences().Update();
+        scene.Delayed().Update();
+        log.push_back("|");
+    }
+    EXPECT_EQ(FrameOf("missing refused"), 1);
+    EXPECT_EQ(FrameOf("gameplay loaded"), 2) << "loaded in frame 1, seen by the next frame";
+    EXPECT_TRUE(scene.Loader().IsLoaded("2.GamePlay"));
+    EXPECT_NE(scene.FindComponent<BootMarker>(), nullptr);
+    scene.Loader().Unload("2.GamePlay");
+    EXPECT_EQ(scene.FindComponent<BootMarker>(), nullptr);
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/delayed_call.h"
 #include "engine/graphics.h"
 #include "engine/scene.h"
+#include "engine/sequence.h"
 #include "engine/time.h"
 #include "engine/tween.h"
 
@@ -13,7 +17,7 @@ namespace engine {
 namespace {
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     TweenTest() {
         Time::Reset();
         card = &scene.CreateObject("Card");
@@ -34,6 +38,7 @@ struct EaseCase {
     const char* name;
     float quarter;  // value at 0.25 of the way
     float half;
+    friend void PrintTo(const EaseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EaseValues : public TweenTest, public ::testing::WithParamInterface<EaseCase> {};
@@ -78,7 +83,8 @@ TEST_F(TweenTest, TheDefaultCurveIsOutQuad) {
 
 TEST_F(TweenTest, CompleteJumpsToTheEndAndCallsBackBeforeReturning) {
     bool completed = false;
-    TweenHandle h = Tween::Move(*card, {200, 100, 0}, 1).OnComplete([&] { completed = true; }).Start();
+    TweenHandle h =
+        Tween::Move(*card, {200, 100, 0}, 1).OnComplete([&] { completed = true; }).Start();
     Frames(10);
     h.Complete();
     EXPECT_TRUE(completed);
@@ -87,11 +93,25 @@ TEST_F(TweenTest, CompleteJumpsToTheEndAndCallsBackBeforeReturning) {
     h.Complete();  // an empty handle does nothing
 }
 
+TEST_F(TweenTest, CompleteAllPutsEveryMovingThingInPlaceAtOnce) {
+    SceneObject& other = scene.CreateObject("Other");
+    int completions = 0;
+    Tween::MoveX(*card, 30, 1).OnComplete([&] { ++completions; }).Start();
+    Tween::MoveY(other, 40, 2).SetDelay(1).OnComplete([&] { ++completions; }).Start();
+    Frames(3);
+    scene.Tweens().CompleteAll();
+    EXPECT_EQ(completions, 2);
+    EXPECT_FLOAT_EQ(X(), 30);
+    EXPECT_FLOAT_EQ(other.Transform().Position().y, 40) << "a tween still in its delay too";
+    EXPECT_EQ(scene.Tweens().ActiveCount(), 0u);
+}
+
 TEST_F(TweenTest, KillStopsWhereItIsWithoutCallbacks) {
     bool completed = false;
-    TweenHandle h = Tween::MoveX(*card, 200, 1).SetEase(Ease::Linear).OnComplete([&] {
-        completed = true;
-    }).Start();
+    TweenHandle h = Tween::MoveX(*card, 200, 1)
+                        .SetEase(Ease::Linear)
+                        .OnComplete([&] { completed = true; })
+                        .Start();
     Frames(30);
     h.Kill();
     Frames(60);
@@ -104,7 +124,7 @@ TEST_F(TweenTest, StartValuesAreReadWhenTheDelayEnds) {
     Tween::MoveX(*card, 100, 0.5f).SetEase(Ease::Linear).SetDelay(0.5f).Start();
     Frames(10);
     card->Transform().SetPosition({60, 0, 0});  // moved by something else during the delay
-    Frames(20);                                   // the delay is over: the tween begins here
+    Frames(20);                                 // the delay is over: the tween begins here
     EXPECT_NEAR(X(), 60, 1e-3);
     Frames(15);
     EXPECT_NEAR(X(), 80, 0.1);
@@ -193,6 +213,15 @@ TEST_F(TweenTest, KillTweensOfReachesTimelinesThatAnimateTheObject) {
     EXPECT_TRUE(unrelated.IsActive());
 }
 
+TEST_F(TweenTest, NamingAnotherTargetKeepsTheAnimatedObject) {
+    SceneObject& owner = scene.CreateObject("Animator");
+    TweenHandle h = Tween::MoveX(*card, 100, 1).SetTarget(owner).Start();
+    Frames(5);
+    EXPECT_TRUE(scene.Tweens().IsMoving(*card)) << "the card is still the moving object";
+    scene.Tweens().KillTweensOf(owner);
+    EXPECT_FALSE(h.IsActive());
+}
+
 TEST_F(TweenTest, RotateTakesTheShortestWay) {
     card->Transform().SetLocalRotationZ(350);
     Tween::LocalRotateZ(*card, 10, 1).SetEase(Ease::Linear).Start();
@@ -231,9 +260,13 @@ TEST_F(TweenTest, FadesReachGroupsImagesAndText) {
 
 TEST_F(TweenTest, IntTweensReportRoundedValues) {
     std::vector<int> seen;
-    Tween::Int(0, 3, 0.5f, [&](int v) {
-        if (seen.empty() || seen.back() != v) seen.push_back(v);
-    }).SetEase(Ease::Linear).Start(scene.Tweens());
+    Tween::Int(0, 3, 0.5f,
+               [&](int v) {
+                   if (seen.empty() || seen.back() != v)
+                       seen.push_back(v);
+               })
+        .SetEase(Ease::Linear)
+        .Start(scene.Tweens());
     Frames(31);
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3}));
 }
@@ -259,6 +292,61 @@ TEST(TweenHandle, AHandleOutlivingItsSceneReadsEmpty) {
     }
     EXPECT_FALSE(h.IsActive());
     h.Kill();
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(TweenTest, ALoopedTimelineReplaysItsCallbacksEachLoop) {
+    int calls = 0;
+    Tween t = Tween::Timeline();
+    t.AppendInterval(0.25f).AppendCallback([&] { ++calls; }).AppendInterval(0.25f);
+    t.SetLoops(3);
+    bool done = false;
+    t.OnComplete([&] { done = true; }).Start(scene.Tweens());
+    Frames(31);
+    EXPECT_EQ(calls, 1);
+    Frames(60);
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(TweenTest, ACompletionMayStartTheNextTweenAndDestroyItsObject) {
+    SceneObject& copy = scene.CreateObject("FlyingCopy");
+    Tween::MoveX(copy, 50, 0.1f)
+        .OnComplete([&] {
+            Tween::MoveX(*card, 80, 0.1f).SetEase(Ease::Linear).Start();
+            scene.Destroy(copy);  // the copy goes back once it has landed
+        })
+        .Start();
+    Frames(7);
+    scene.SweepDestroyed();
+    EXPECT_EQ(scene.FindObject("FlyingCopy"), nullptr);
+    Frames(6);
+    EXPECT_NEAR(X(), 80, 1e-3);
+}
+
+TEST(SceneLifetime, RunningTweensSequencesAndCallsDieQuietlyWithTheirScene) {
+    SequenceHandle sequence;
+    TweenHandle tween;
+    {
+        Scene scene;
+        SceneObject& o = scene.CreateObject("O");
+        tween =
+            Tween::MoveX(o, 1, 10).OnComplete([] { FAIL() << "killed, not completed"; }).Start();
+        sequence = scene.Sequences().Start(o, [](SceneObject& obj) -> Sequence {
+            for (;;) {
+                co_await Wait::Frame();
+                obj.Transform().SetLocalScale(2.0f);
+            }
+        }(o));
+        scene.Delayed().Call([] { FAIL() << "cancelled with the scene"; }, 1);
+    }
+    EXPECT_FALSE(tween.IsActive());
+    EXPECT_TRUE(sequence.IsDone());
 }
 
 }  // namespace

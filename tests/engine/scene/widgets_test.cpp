@@ -30,13 +30,14 @@ TEST_F(WidgetsTest, AToggleFlipsOnClickAndShowsItsStateObject) {
 }
 
 class PagerTest : public WidgetsTest {
-protected:
+  protected:
     PagerTest() {
         viewport = &Box("pager", {200, 200}, {300, 200});
         content = &scene().CreateObject("content", viewport);
         pager = &viewport->AddComponent<PagedScroller>();
         pager->SetContent(*content);
-        for (int i = 0; i < 3; ++i) AddPage();
+        for (int i = 0; i < 3; ++i)
+            AddPage();
         pager->OnPageSettled.Subscribe([this](int p) { settled.push_back(p); });
         engine->RunFrame();
     }
@@ -80,6 +81,14 @@ TEST_F(PagerTest, ASwipeTurnsOnePageAndAShortDragSnapsBack) {
     EXPECT_EQ(settled, (std::vector<int>{1, 1}));
 }
 
+TEST_F(PagerTest, AWiderViewportRePlacesThePagesAndKeepsThePage) {
+    pager->GoToPage(1, false);
+    viewport->Transform().SetSizeDelta({400, 200});
+    engine->RunFrames(2);
+    EXPECT_FLOAT_EQ(ContentX(), -400);
+    EXPECT_FLOAT_EQ(content->Child(2)->Transform().AnchoredPosition().x, 800);
+}
+
 TEST_F(PagerTest, WithScrollingOffADragMovesNothing) {
     pager->SetScrollingEnabled(false);
     Drag({300, 200}, {100, 200}, 10);
@@ -114,6 +123,7 @@ TEST_F(WidgetsTest, AScrollViewDragsItsContentWithinBounds) {
     content.AddComponent<UiImage>();
     auto& scroll = view.AddComponent<ScrollView>();
     scroll.SetContent(content);
+    scroll.SetInertia(false);
     engine->RunFrame();
     Drag({200, 250}, {200, 150}, 10);  // pull up by 100 pixels
     EXPECT_NEAR(content.Transform().AnchoredPosition().y, 100, 1e-3);
@@ -125,15 +135,36 @@ TEST_F(WidgetsTest, AScrollViewDragsItsContentWithinBounds) {
     EXPECT_EQ(view.GetComponent<RectMask>() != nullptr, true) << "the viewport clips";
 }
 
+TEST_F(WidgetsTest, AFlickedScrollViewGlidesOnSlowsDownAndStopsAtTheEnd) {
+    SceneObject& view = Box("list", {200, 200}, {200, 200});
+    SceneObject& content = scene().CreateObject("content", &view);
+    content.Transform().SetAnchors({0, 1}, {1, 1});
+    content.Transform().SetPivot({0.5f, 1});
+    content.Transform().SetSizeDelta({0, 3000});
+    content.AddComponent<UiImage>();
+    auto& scroll = view.AddComponent<ScrollView>();
+    scroll.SetContent(content);
+    engine->RunFrame();
+    Drag({200, 280}, {200, 160}, 4);  // 30 pixels a frame: 1800 per second
+    const float released = content.Transform().AnchoredPosition().y;
+    engine->RunFrames(10);
+    const float afterTen = content.Transform().AnchoredPosition().y;
+    EXPECT_GT(afterTen, released + 50) << "it glides on after the release";
+    engine->RunFrames(10);
+    EXPECT_LT(content.Transform().AnchoredPosition().y - afterTen, afterTen - released)
+        << "and slows down";
+    engine->RunFrames(600);
+    EXPECT_EQ(scroll.Velocity(), (Vec2{0, 0}));
+    EXPECT_LE(content.Transform().AnchoredPosition().y, 2800 + 1e-3);
+}
+
 TEST_F(WidgetsTest, AnAnimatorStatePicksItsClipAndAnotherStateReplacesIt) {
     SceneObject& spider = scene().CreateObject("spider");
     auto& animator = spider.AddComponent<Animator>();
     animator.AddState("State", 1, [](SceneObject& o) {
         return Tween::Scale(o, 2, 1).SetLoops(-1, LoopType::Yoyo);
     });
-    animator.AddState("State", 2, [](SceneObject& o) {
-        return Tween::LocalRotateZ(o, 90, 0.5f);
-    });
+    animator.AddState("State", 2, [](SceneObject& o) { return Tween::LocalRotateZ(o, 90, 0.5f); });
     animator.SetInteger("State", 1);
     engine->RunFrames(20);
     EXPECT_GT(spider.Transform().LocalScale().x, 1.1f);

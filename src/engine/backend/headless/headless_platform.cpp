@@ -79,6 +79,9 @@ bool HeadlessPlatform::IsDue(const Scripted& event) const {
 }
 
 void HeadlessPlatform::Poll(PlatformEvents& events) {
+    // A loop that does not wait between frames (Engine::RunFrames) still moves the clock.
+    if (presentedSinceWait_)
+        AdvanceFrame();
     std::vector<Scripted> due;
     auto split = std::stable_partition(script_.begin(), script_.end(),
                                        [&](const Scripted& e) { return !IsDue(e); });
@@ -140,6 +143,7 @@ void HeadlessPlatform::SetDrawing(bool on) {
 
 void HeadlessPlatform::Present(const DrawList& frame) {
     ++presents_;
+    presentedSinceWait_ = true;
     lastFrame_ = frame;
     if (!drawing_)
         return;
@@ -155,6 +159,11 @@ void HeadlessPlatform::Present(const DrawList& frame) {
 }
 
 void HeadlessPlatform::WaitForNextFrame() {
+    AdvanceFrame();
+}
+
+void HeadlessPlatform::AdvanceFrame() {
+    presentedSinceWait_ = false;
     audio_.Advance(timeStep_);
     ++frame_;
 }

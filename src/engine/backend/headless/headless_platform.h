@@ -12,8 +12,10 @@
 //   AudioDevice            what the mixer produced
 //
 // Frames: Poll, (the game's frame), Present, WaitForNextFrame. Frame 0 is the first one; Now()
-// is Frame() times the time step. Events scripted for a frame are delivered by that frame's
-// Poll; events scripted for a time by the first Poll at or after it.
+// is Frame() times the time step. A frame ends at WaitForNextFrame, or at the next Poll when a
+// loop presents without waiting (Engine::RunFrames), so both kinds of loop see the clock move.
+// Events scripted for a frame are delivered by that frame's Poll; events scripted for a time by the
+// first Poll at or after it.
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,6 +93,7 @@ class HeadlessPlatform final : public IPlatform {
     };
     void Add(Scripted event);
     [[nodiscard]] bool IsDue(const Scripted& event) const;
+    void AdvanceFrame();
 
     ScreenInfo screen_;
     double timeStep_;
@@ -107,6 +110,7 @@ class HeadlessPlatform final : public IPlatform {
     std::unique_ptr<OffscreenRenderer> renderer_;
     DrawList lastFrame_;
     int presents_ = 0;
+    bool presentedSinceWait_ = false;
     RecordingAudioDevice audio_;
 };
 

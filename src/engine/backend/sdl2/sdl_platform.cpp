@@ -95,6 +95,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
         return nullptr;
     }
     impl.fullScreen = options.fullScreen;
+    // Below this the board's layout has no room left; the user can still make it larger.
+    SDL_SetWindowMinimumSize(impl.window, 240, 240);
     impl.renderer =
         SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (impl.renderer == nullptr) {
