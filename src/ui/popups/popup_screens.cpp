@@ -1,0 +1,16 @@
+#include "ui/popups/popup_screens.h"
+
+#include "ui/popup_manager.h"
+#include "ui/popups/popup_menu.h"
+#include "ui/popups/popup_notification.h"
+#include "ui/popups/popup_result.h"
+
+namespace Morvik::Spider::Popup {
+
+void RegisterPopupScreens(PopupManager& manager) {
+    manager.RegisterPopup(PopupType::Popup_Notifcation, PopupNotification::MakeTemplate());
+    manager.RegisterPopup(PopupType::Popup_Menu, PopupMenu::MakeTemplate());
+    manager.RegisterPopup(PopupType::Popup_Result, PopupResult::MakeTemplate());
+}
+
+}  // namespace Morvik::Spider::Popup
