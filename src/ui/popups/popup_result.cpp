@@ -158,7 +158,7 @@ void PopupResult::ApplyLayout(bool portrait) {
         tranBoard->Transform().SetSizeDelta({1500, 840});
         txtTitle_->Object().Transform().SetAnchoredPosition({0, 350});
         txtNewBest_->Object().Transform().SetAnchoredPosition({0, 270});
-        rectMid->Transform().SetAnchoredPosition({-420, -230});
+        rectMid->Transform().SetAnchoredPosition({-360, -230});
         levelSliderView->Object().Transform().SetAnchoredPosition({400, 40});
         trabutton->Transform().SetAnchoredPosition({400, -200});
     }

@@ -78,6 +78,18 @@ TEST_F(PopupScreenshotTest, MenuAndNotices) {
     });
 }
 
+TEST_F(PopupScreenshotTest, Settings) {
+    TakeAll({{"settings", [this] {
+                  Popups().ShowPopup(Morvik::Spider::Popup::PopupType::Popup_Setting, {});
+              }}});
+}
+
+TEST_F(PopupScreenshotTest, HowToPlay) {
+    TakeAll({{"how_to_play", [this] {
+                  Popups().ShowPopup(Morvik::Spider::Popup::PopupType::Popup_HowToPlay, {});
+              }}});
+}
+
 TEST_F(PopupScreenshotTest, Result) {
     TakeAll({{"result",
               [] {
