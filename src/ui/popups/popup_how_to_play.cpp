@@ -50,11 +50,9 @@ void PopupHowToPlay::Build() {
         arrImgSelected.push_back(Parts::Plate(dot, kDisableColor).Handle<engine::UiImage>());
     }
     auto& previous = Parts::Button(panel, "BtnPrevious", {-300, -300}, {200, 110}, Parts::kBlue);
-    previous.SetText("<");
     previous.AddOnClicked(on([](PopupHowToPlay& p) { p.ShowPage(p.pagerPage_ - 1); }));
     btnPrevious_ = previous.Handle<UI::XButton>();
     auto& next = Parts::Button(panel, "BtnNext", {300, -300}, {200, 110}, Parts::kBlue);
-    next.SetText(">");
     next.AddOnClicked(on([](PopupHowToPlay& p) { p.ShowPage(p.pagerPage_ + 1); }));
     btnNext_ = next.Handle<UI::XButton>();
     auto& close = Parts::Button(panel, "BtnClose", {0, -300}, {300, 110}, Parts::kGreen);
@@ -67,6 +65,8 @@ void PopupHowToPlay::OnCustomShow(const std::vector<std::any>& /*data*/) {
     indexScreen = 0;
     txtTitle_->SetText(Parts::Localised("Label_HowToPlay", "How to play"));
     btnClose->SetText(Parts::Localised("Label_Close", "Close"));
+    btnPrevious_->SetText("<");
+    btnNext_->SetText(">");
     OnPageChange();
     FadeIn(kFadeInSeconds);
 }

@@ -3,6 +3,7 @@
 #include "controller/game_controller.h"
 #include "engine/graphics.h"
 #include "engine/scene_object.h"
+#include "engine/screen.h"
 #include "model/game_model.h"
 #include "services/tracking_log.h"
 #include "ui/popup_manager.h"
@@ -47,6 +48,7 @@ void PopupMenu::Build() {
     engine::SceneObject& panel = Parts::Box(root, "Panel", {0, 0}, kPanelSize);
     Parts::Plate(panel, Parts::kPanel);
     panel.AddComponent<UI::XButton>();
+    panel_ = panel.Handle();
     title_ = Parts::Label(panel, "TxtTitle", {0, 340}, {700, 110}, 62, Parts::kInk)
                  .Handle<engine::Text>();
 
@@ -74,10 +76,17 @@ void PopupMenu::RefreshTexts() {
 
 void PopupMenu::OnCustomShow(const std::vector<std::any>& /*data*/) {
     RefreshTexts();
+    OnCustomUpdate();
     FadeIn(kFadeInSeconds);
 }
 
 void PopupMenu::OnCustomHide() {}
+
+void PopupMenu::OnCustomUpdate() {
+    // The landscape canvas is shorter than the panel: it shrinks to fit.
+    const float scale = GetScene().GetScreen().IsPortrait() ? 1.0f : 0.85f;
+    panel_->Transform().SetLocalScale({scale, scale, 1});
+}
 
 void PopupMenu::CloseSelf() {
     // Named, so a menu that is no longer on top (the calendar opened over it) is still the one

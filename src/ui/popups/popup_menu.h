@@ -24,6 +24,7 @@ class PopupMenu final : public PopupBase {
 
     void OnCustomShow(const std::vector<std::any>& data) override;
     void OnCustomHide() override;
+    void OnCustomUpdate() override;
     void closeClick();
     void replayClick();
     void newDealClick();
@@ -44,6 +45,7 @@ class PopupMenu final : public PopupBase {
     engine::Ref<UI::XButton> btnReplay;
     engine::Ref<UI::XButton> btnDailyChallenge;
     engine::Ref<engine::Text> title_;
+    engine::Ref<engine::SceneObject> panel_;
 };
 
 }  // namespace Morvik::Spider::Popup
