@@ -39,7 +39,7 @@ class Board {
         presentation = std::make_shared<UI::BoardPresentationView>();
         MVC::GameController::ResetInstance(
             {presentation, nullptr,
-             std::make_shared<UI::EngineScheduler>(loop->GetScene().Delayed()), nullptr, nullptr});
+             std::make_shared<UI::EngineScheduler>(loop->GetScene().Delayed()), nullptr, nullptr, nullptr});
         UI::BoardScene::Build(loop->GetScene(), sound, pictures);
         Frame();
         std::string error;

@@ -35,6 +35,11 @@ struct AppContext {
     // Installed by the gameplay scene.
     std::function<void()> resumeGame;
     std::function<void(const std::string&, float)> showNotice;
+    // Switches the board's card pictures to a theme; false when it could not be loaded.
+    std::function<bool(int)> selectTheme;
+    // Applies a stored orientation choice through the board's screen watcher; false when there
+    // is none (the screen is then asked directly).
+    std::function<bool(int)> applyOrientation;
     // Ends the run (the engine's quit).
     std::function<void()> quit;
 };

@@ -90,6 +90,10 @@ engine::Sequence BootGame::IStartUp() {
     ApplyStoredOrientation();
     SceneLoadOperation gameplay = context_.scenes.LoadSceneAsync(GetScene(), "2.GamePlay");
     co_await gameplay;
+    // The board's screen watcher exists now: it lays the board out for the shape the screen
+    // has (the HUD keeps that shape in the model).
+    if (context_.applyOrientation)
+        (void)context_.applyOrientation(orientationChoice_);
 
     EnterPhase(Phase::WaitTheme);
     MVC::GameController::Instance().RequestLoadLocalProfileUser();
@@ -102,6 +106,8 @@ engine::Sequence BootGame::IStartUp() {
     });
     const Assets::LoadAssetBundles* loader = Assets::LoadAssetBundles::Instance();
     themeFellBack_ = loader == nullptr || !loader->doneLoading || loader->picturesMissing;
+    if (context_.selectTheme && !context_.selectTheme(MVC::GameModel::Instance().IdThemeSelected))
+        themeFellBack_ = true;
     if (themeFellBack_)
         engine::Log::Warning("BootGame: theme pictures missing after the wait; plain cards");
 
@@ -114,12 +120,11 @@ void BootGame::ApplyStoredOrientation() {
     MVC::GameModel& model = MVC::GameModel::Instance();
     const int stored = model.getOri();
     engine::Screen& screen = GetScene().GetScreen();
-    if (context_.options.portrait) {
-        screen.SetOrientation(*context_.options.portrait ? engine::Orientation::Portrait
-                                                         : engine::Orientation::Landscape);
+    // A shape asked for on the command line wins for this run (the stored choice stays).
+    orientationChoice_ = context_.options.portrait ? (*context_.options.portrait ? 0 : 1) : stored;
+    if (context_.applyOrientation && context_.applyOrientation(orientationChoice_))
         return;
-    }
-    switch (stored) {
+    switch (orientationChoice_) {
         case 0:
             screen.SetOrientation(engine::Orientation::Portrait);
             break;

@@ -95,6 +95,7 @@ class BootGame final : public engine::Component {
     double phaseStart_[7] = {-1, -1, -1, -1, -1, -1, -1};
     bool resumed_ = false;
     bool themeFellBack_ = false;
+    int orientationChoice_ = 0;  // 0 portrait, 1 landscape, 2 either
 };
 
 // BootGameLayout: the loading screen's logo sits higher on a tall screen than on a wide one.

@@ -23,7 +23,7 @@ engine::Text& Label(engine::SceneObject& o, const char* text, float size, engine
     auto& label = o.AddComponent<engine::Text>(text);
     label.SetFontSize(size);
     label.SetAlignment(engine::TextAlignH::Center, engine::TextAlignV::Middle);
-    label.Style().color = color;
+    label.SetColor(color);
     label.SetHitTestable(false);
     return label;
 }

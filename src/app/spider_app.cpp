@@ -5,15 +5,20 @@
 #include "app/app_lifetime.h"
 #include "app/boot_game.h"
 #include "app/desktop_keys.h"
-#include "app/frame_scheduler.h"
 #include "app/game_manager.h"
 #include "app/h_event_system.h"
 #include "app/loading_screen.h"
-#include "app/placeholder_board.h"
+#include "app/popup_clock_guard.h"
 #include "app/services_driver.h"
 #include "assets/load_asset_bundles.h"
+#include "board/board_presentation_view.h"
+#include "board/board_scene.h"
+#include "board/board_sound.h"
+#include "board/card_picture_source.h"
+#include "board/engine_scheduler.h"
+#include "board/game_play_ui.h"
+#include "board/mutil_resolution.h"
 #include "controller/game_controller.h"
-#include "controller/headless_board_presentation.h"
 #include "controller/profile_daily_year_store.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
@@ -28,10 +33,22 @@ namespace Morvik::Spider {
 
 namespace {
 
+// The board's views play their effects through the gameplay scene's sound manager.
+class BoardSound final : public UI::IBoardSound {
+  public:
+    void PlaySoundFx(const std::string& typeSound) override {
+        if (Sound::SoundManager* sound = Sound::SoundManager::Instance())
+            sound->PlaySoundFx(typeSound);
+    }
+};
+
 struct Run {
     AppContext context;
-    std::shared_ptr<FrameScheduler> scheduler = std::make_shared<FrameScheduler>();
+    std::shared_ptr<MVC::IScheduler> scheduler;
     std::shared_ptr<MVC::IBoardPresentation> presentation;
+    BoardSound sound;
+    // The card pictures of the selected theme (theme 0, then plain cards, when one fails).
+    std::unique_ptr<UI::AtlasCardPictures> pictures;
 };
 
 std::unique_ptr<Run>& CurrentRun() {
@@ -58,7 +75,9 @@ void SpiderApp::Start(engine::Engine& engine, AppOptions options) {
         Utils::AppLifetime::BeginQuit();
         engine.Quit();
     };
-    run->presentation = std::make_shared<MVC::HeadlessBoardPresentation>(*run->scheduler);
+    run->scheduler = std::make_shared<UI::EngineScheduler>(engine.GetScene().Delayed());
+    run->presentation = std::make_shared<UI::BoardPresentationView>();
+    run->pictures = std::make_unique<UI::AtlasCardPictures>(0);
 
     MVC::GameController::Dependencies deps;
     deps.presentation = run->presentation;
@@ -104,7 +123,8 @@ void SpiderApp::BuildBootScene(engine::Scene& scene) {
 }
 
 void SpiderApp::BuildGamePlayScene(engine::Scene& scene, AppContext& context) {
-    PlaceholderBoard::Build(scene);
+    Run& run = *CurrentRun();
+    (void)UI::BoardScene::Build(scene, run.sound, *run.pictures);
     engine::SceneObject& managers = scene.CreateObject("GamePlayManagers");
     managers.AddComponent<Manager::GameManager>();
     managers.AddComponent<Sound::SoundManager>();
@@ -117,8 +137,21 @@ void SpiderApp::BuildGamePlayScene(engine::Scene& scene, AppContext& context) {
             context.quit();
     };
     managers.AddComponent<DesktopKeys>(context);
+    managers.AddComponent<PopupClockGuard>();
     (void)Assets::LoadAssetBundles::Instance();
-    context.resumeGame = [] { MVC::GameController::Instance().Presentation().LoadUIGamePlay(); };
+    context.resumeGame = [] {
+        if (UI::GamePlayUI* hud = UI::GamePlayUI::Instance())
+            hud->ResumeGame();
+    };
+    UI::AtlasCardPictures* pictures = run.pictures.get();
+    context.selectTheme = [pictures](int theme) { return pictures->SelectTheme(theme); };
+    context.applyOrientation = [](int oriId) {
+        if (UI::MutilResolution* watcher = UI::MutilResolution::Instance()) {
+            watcher->InitOri(oriId);
+            return true;
+        }
+        return false;
+    };
     context.showNotice = [](const std::string& text, float seconds) {
         MVC::GameController::Instance().RequestShowBoardTextInfo(text, seconds);
     };

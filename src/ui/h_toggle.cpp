@@ -56,7 +56,7 @@ void HToggle::ChangeStatus(bool _isOn) {
     Show(OffGo, !isOn);
     if (engine::Text* text = TextToChangeColor.Get()) {
         text->Object().SetActive(true);
-        text->Style().color = isOn ? OnTextColor : OffTextColor;
+        text->SetColor(isOn ? OnTextColor : OffTextColor);
     }
 }
 

@@ -57,7 +57,7 @@ engine::Text& Label(engine::SceneObject& o, float size, engine::Color color) {
     text.SetFontSize(size);
     text.SetAlignment(engine::TextAlignH::Center, engine::TextAlignV::Middle);
     text.SetWrap(true);
-    text.Style().color = color;
+    text.SetColor(color);
     text.SetHitTestable(false);
     return text;
 }
@@ -83,7 +83,43 @@ constexpr engine::Color kGrey{0.45f, 0.48f, 0.52f, 1};
 
 std::string PlaceholderPopup::TitleOf(PopupType type) {
     const std::string name = PopupTypeName(type);
-    return Localised(name + "_title", name);
+    const char* readable = name.c_str();
+    switch (type) {
+        case PopupType::MessageBox:
+            readable = "Message";
+            break;
+        case PopupType::Popup_Result:
+            readable = "Result";
+            break;
+        case PopupType::Popup_Setting:
+            readable = "Settings";
+            break;
+        case PopupType::Popup_Menu:
+            readable = "Menu";
+            break;
+        case PopupType::Popup_Theme:
+            readable = "Themes";
+            break;
+        case PopupType::Popup_DailyChallenge:
+            readable = "Daily challenge";
+            break;
+        case PopupType::Popup_Notifcation:
+            readable = "Notice";
+            break;
+        case PopupType::Popup_Leaderboard:
+            readable = "Leaderboard";
+            break;
+        case PopupType::Popup_HowToPlay:
+            readable = "How to play";
+            break;
+        case PopupType::Popup_Profile:
+            readable = "Profile";
+            break;
+        case PopupType::ToolsAdmin:
+            readable = "Developer tools";
+            break;
+    }
+    return Localised(name + "_title", readable);
 }
 
 engine::Template PlaceholderPopup::MakeTemplate(PopupType type) {
@@ -154,7 +190,8 @@ void PlaceholderPopup::OnCustomShow(const std::vector<std::any>& data) {
         ShowNotification(data);
     } else {
         title_->SetText(TitleOf(popupType));
-        body_->SetText(PopupTypeName(popupType));
+        // The stand-in names its kind, so a tester knows which screen was asked for.
+        body_->SetText("(" + PopupTypeName(popupType) + ")");
         close_->Object().SetActive(true);
         close_->SetText(closeLabel);
         yes_->Object().SetActive(false);

@@ -69,7 +69,7 @@ void XButton::SetText(std::string value) {
 
 void XButton::SetTextColor(engine::Color color) {
     if (engine::Text* label = optText.Get())
-        label->Style().color = color;
+        label->SetColor(color);
 }
 
 void XButton::SetColor(engine::Color color) {

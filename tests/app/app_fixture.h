@@ -42,10 +42,11 @@ class AppFixture : public ::testing::Test {
         Morvik::Spider::Services::TrackingLog::Instance().Reset();
         Morvik::Spider::Utils::AppLifetime::Reset();
         engine::Log::SetEnabled(true);
+        engine::Log::SetLogFile("");
     }
 
-    void Start(Morvik::Spider::AppOptions options = {}) {
-        options.keepConsoleLog = true;
+    void Start(Morvik::Spider::AppOptions options = {}, bool consoleLog = true) {
+        options.keepConsoleLog = consoleLog;
         engine_ = std::make_unique<engine::Engine>(platform);
         Morvik::Spider::SpiderApp::Start(*engine_, options);
     }

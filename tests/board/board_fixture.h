@@ -68,7 +68,7 @@ class BoardTest : public ::testing::Test {
             {presentation, popups,
              std::make_shared<UI::EngineScheduler>(engineLoop->GetScene().Delayed()),
              std::make_shared<MVC::FixedClock>(Utils::DateTime(2026, 3, 31, 10, 0, 0)),
-             std::make_shared<MVC::MemoryDailyYearStore>()});
+             std::make_shared<MVC::MemoryDailyYearStore>(), nullptr});
         UI::BoardScene::Build(engineLoop->GetScene(), sound, pictures);
         RunFrame();
     }

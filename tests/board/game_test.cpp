@@ -132,7 +132,7 @@ TEST_F(BoardTest, PlainCardsStillPlayWhenNoThemeLoads) {
     MVC::GameController::ResetInstance(
         {presentation, popups,
          std::make_shared<UI::EngineScheduler>(engineLoop->GetScene().Delayed()), nullptr,
-         std::make_shared<MVC::MemoryDailyYearStore>()});
+         std::make_shared<MVC::MemoryDailyYearStore>(), nullptr});
     UI::BoardScene::Build(engineLoop->GetScene(), sound, none);
     Resume(MakeBoard({"#5H 9S", "2C", "TD", "KD", "KD", "KD", "KD", "KD", "KD", "KD"}));
     Tap(CardPoint(CardAt(0, 1)));
