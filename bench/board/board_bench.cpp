@@ -37,9 +37,10 @@ class Board {
         platform = std::make_unique<engine::backend::HeadlessPlatform>(options);
         loop = std::make_unique<engine::Engine>(*platform);
         presentation = std::make_shared<UI::BoardPresentationView>();
-        MVC::GameController::ResetInstance(
-            {presentation, nullptr,
-             std::make_shared<UI::EngineScheduler>(loop->GetScene().Delayed()), nullptr, nullptr, nullptr});
+        MVC::GameController::Dependencies deps;
+        deps.presentation = presentation;
+        deps.scheduler = std::make_shared<UI::EngineScheduler>(loop->GetScene().Delayed());
+        MVC::GameController::ResetInstance(deps);
         UI::BoardScene::Build(loop->GetScene(), sound, pictures);
         Frame();
         std::string error;

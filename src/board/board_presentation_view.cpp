@@ -69,6 +69,11 @@ void BoardPresentationView::RecheckHintFxShow() {
     Pool().RecheckHintFxShow();
 }
 
+void BoardPresentationView::PlayFxWinning() {
+    ++fxWinningCount;
+    Pool().PlayFxWinning();
+}
+
 void BoardPresentationView::DespawnAllCardView() {
     Pool().DespawnAllCardView();
 }

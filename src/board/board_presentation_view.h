@@ -19,7 +19,7 @@ class BoardPresentationView final : public MVC::IBoardPresentation {
     void ShowHintCard(const std::vector<Data::HintData>& hints) override;
     void SetHinting(bool hinting) override;
     void RecheckHintFxShow() override;
-    void PlayFxWinning() override { ++fxWinningCount; }
+    void PlayFxWinning() override;
     void DespawnAllCardView() override;
     void MoveRevert(Done onDone) override;
     void SpawnCardStockView() override;

@@ -87,7 +87,9 @@ BoardScene::Built BoardScene::Build(engine::Scene& scene, IBoardSound& sound,
     bg.SetColor({0.07f, 0.36f, 0.22f, 1});
     bg.SetHitTestable(false);
 
-    SceneObject& board = Child(scene, "Board", canvasObject);
+    // Everything the player reads or touches stays inside the screen's safe area.
+    SceneObject& safeArea = Child(scene, "SafeArea", canvasObject);
+    SceneObject& board = Child(scene, "Board", safeArea);
     SceneObject& tableau = Child(scene, "Tableau", board);
     auto& row = tableau.AddComponent<engine::HorizontalLayout>();
     row.SetSpacing(6);
@@ -147,7 +149,7 @@ BoardScene::Built BoardScene::Build(engine::Scene& scene, IBoardSound& sound,
     }
 
     // Counters.
-    SceneObject& topBar = scene.CreateObject("TopBar", &canvasObject);
+    SceneObject& topBar = scene.CreateObject("TopBar", &safeArea);
     auto& topPlate = topBar.AddComponent<engine::UiImage>();
     topPlate.SetColor({0, 0, 0, 0.28f});
     topPlate.SetHitTestable(false);
@@ -184,7 +186,7 @@ BoardScene::Built BoardScene::Build(engine::Scene& scene, IBoardSound& sound,
     textInfo.Bind(noticeText, noticeGroup);
 
     // Buttons: hint, play (menu), undo, settings, themes.
-    SceneObject& buttonBar = scene.CreateObject("ButtonBar", &canvasObject);
+    SceneObject& buttonBar = scene.CreateObject("ButtonBar", &safeArea);
     auto& buttonGroup = buttonBar.AddComponent<engine::OpacityGroup>();
     // One row in portrait, one column in landscape (GamePlayUI switches the constraint).
     auto& buttonGrid = buttonBar.AddComponent<engine::GridLayout>();
@@ -219,6 +221,25 @@ BoardScene::Built BoardScene::Build(engine::Scene& scene, IBoardSound& sound,
     SceneObject& fxLow = Child(scene, "FxHolderLow", canvasObject);
     SceneObject& posStart = scene.CreateObject("PosStart", stockParents[1]);
     posStart.Transform().SetAnchors({1, 0.5f}, {1, 0.5f});
+    SceneObject& touchFx = Child(scene, "FxTouch", canvasObject);
+    SceneObject& winFx = scene.CreateObject("FxWinning", &canvasObject);
+    {
+        engine::ParticleSettings s;
+        s.ratePerSecond = 90;
+        s.lifetime = 1.6f;
+        s.speedMin = 250;
+        s.speedMax = 650;
+        s.angleMin = 40;
+        s.angleMax = 140;
+        s.gravity = {0, -420};
+        s.startSize = 18;
+        s.endSize = 6;
+        s.startColor = {1, 0.85f, 0.3f, 1};
+        s.endColor = {1, 0.4f, 0.5f, 0};
+        winFx.AddComponent<engine::ParticleEmitter>(s);
+        winFx.Transform().SetAnchors({0.5f, 0}, {0.5f, 0});
+        winFx.SetActive(false);
+    }
     SceneObject& blocker = Child(scene, "DisableInput", canvasObject);
     auto& blockImage = blocker.AddComponent<engine::UiImage>();
     blockImage.SetColor({0, 0, 0, 0});
@@ -226,6 +247,7 @@ BoardScene::Built BoardScene::Build(engine::Scene& scene, IBoardSound& sound,
     SceneObject& pools = scene.CreateObject("PoolManager");
     auto& pool = pools.AddComponent<PoolManager>();
     pool.CreatePools(kCardSize, {kCardSize.x, 1500});
+    pool.BindEffects(winFx, touchFx);
 
     auto& stock = board.AddComponent<StockView>();
     stock.Bind(stockParents);
@@ -245,6 +267,7 @@ BoardScene::Built BoardScene::Build(engine::Scene& scene, IBoardSound& sound,
     parts.posStart = &posStart;
     parts.disableInput = &blocker;
     parts.background = &background;
+    parts.safeArea = &safeArea;
     parts.txtScore = &txtScore;
     parts.txtTime = &txtTime;
     parts.txtMove = &txtMove;

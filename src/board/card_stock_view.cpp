@@ -108,7 +108,10 @@ engine::Sequence CardStockView::IDelayMoveCard(std::vector<Data::CardRef> cards)
         view->MoveToPileFromStockCard(*pile, nullptr, [pending] { --*pending; });
         co_await engine::Wait::Seconds(Settings().TimeMovePerCardOnStock);
     }
-    co_await engine::Wait::Until([pending] { return *pending <= 0; });
+    // A frame loop rather than Wait::Until: a capturing condition as a temporary inside a
+    // co_await expression is destroyed twice by g++ 12.
+    while (*pending > 0)
+        co_await engine::Wait::Frame();
     Controller().SetCanUseItem(true);
     Hud().DisableInput(false);
     Hud().ReleaseInput();

@@ -16,7 +16,9 @@
 #include "engine/canvas.h"
 #include "engine/delayed_call.h"
 #include "engine/graphics.h"
+#include "engine/image.h"
 #include "engine/layout.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/time.h"
@@ -69,6 +71,10 @@ void GamePlayUI::OnCreated() {
     g_instance = this;
 }
 
+void GamePlayUI::OnFirstFrame() {
+    LoadBg(Model().IdThemeSelected);
+}
+
 void GamePlayUI::OnDestroyed() {
     if (g_instance == this)
         g_instance = nullptr;
@@ -90,6 +96,7 @@ void GamePlayUI::OnEnabled() {
     tokens_.push_back(c.OnLeftHandedChange.Subscribe([this](bool) { OnOrientationChange(); }));
     tokens_.push_back(c.OnSelectItemTheme.Subscribe([this](int id) {
         (void)Pictures().SelectTheme(id);
+        LoadBg(id);
         for (PileView* pile : listPileView_)
             pile->ReloadBase();
     }));
@@ -116,7 +123,7 @@ void GamePlayUI::OnDisabled() {
 }
 
 void GamePlayUI::OnFrame() {
-    if (!IsGameStarted)
+    if (!IsGameStarted || (TotalPopupOnStack && TotalPopupOnStack() > 0))
         return;
     Controller().UpdateTimeInteractGame(engine::Time::Delta());
     Model().MyResult.Time += engine::Time::Delta();
@@ -290,6 +297,7 @@ void GamePlayUI::LoadUIGamePlay() {
     Controller().RequestEndCinematic();
     ResetGamePlay();
     IsGameStarted = false;
+    Pool().StopFxWinning();
     parts_.foundation->ClearReservations();
     Controller().SetCanUseItem(false);
     StopSequence(createDeck_);
@@ -412,6 +420,8 @@ void GamePlayUI::OnOrientationChange() {
         PortraitLayout();
     else
         landscapeLayout();
+    ApplySafeArea();
+    FitBackground();
     RecomputePlayZone();
 }
 
@@ -484,7 +494,65 @@ void GamePlayUI::RecomputePlayZone() {
         z += bottom * H + 30;
     }
     PlayZoneHeightInPixel = z;
+    FitBackground();
     ReloadCardPadding().Raise();
+}
+
+void GamePlayUI::ApplySafeArea() {
+    if (!parts_.safeArea)
+        return;
+    const engine::Screen& screen = GetScene().GetScreen();
+    if (screen.Width() <= 0 || screen.Height() <= 0)
+        return;
+    // Pixels to canvas units, with the factor the canvas scaler uses for this screen.
+    const float k =
+        1.0f / parts_.gameplayCanvas->ScaleFactor(
+                   {static_cast<float>(screen.Width()), static_cast<float>(screen.Height())});
+    const engine::ScreenRect safe = screen.SafeArea();
+    const float left = static_cast<float>(safe.x) * k;
+    const float top = static_cast<float>(safe.y) * k;
+    const float right = static_cast<float>(screen.Width() - safe.x - safe.w) * k;
+    const float bottom = static_cast<float>(screen.Height() - safe.y - safe.h) * k;
+    Inset(*parts_.safeArea, left, right, top, bottom);
+}
+
+void GamePlayUI::LoadBg(int idBg) {
+    auto* image = parts_.background ? parts_.background->GetComponent<engine::UiImage>() : nullptr;
+    if (!image)
+        return;
+    std::optional<engine::ImageData> picture =
+        engine::Image::LoadResource("themes/" + std::to_string(idBg) + "/background.png");
+    if (!picture && idBg != 0)
+        picture = engine::Image::LoadResource("themes/0/background.png");
+    if (!picture) {
+        engine::Log::Warning("GamePlayUI: no background picture for theme " + std::to_string(idBg));
+        image->SetSprite(std::nullopt);
+        image->SetColor({0.07f, 0.36f, 0.22f, 1});
+        return;
+    }
+    if (backgroundTexture_ != engine::kNoTexture)
+        engine::TextureStore::Destroy(backgroundTexture_);
+    engine::Sprite sprite;
+    sprite.rect = {0, 0, picture->width, picture->height};
+    backgroundTexture_ = engine::TextureStore::Create(std::move(*picture));
+    sprite.texture = backgroundTexture_;
+    sprite.name = "background";
+    image->SetSprite(sprite);
+    image->SetColor(engine::Color::White());
+    FitBackground();
+}
+
+void GamePlayUI::FitBackground() {
+    auto* image = parts_.background ? parts_.background->GetComponent<engine::UiImage>() : nullptr;
+    if (!image || !image->GetSprite())
+        return;
+    // The square picture covers the canvas: its side is the canvas's longer side.
+    const engine::Vec2 canvas = parts_.gameplayCanvas->Object().Transform().Size();
+    const float side = std::max(canvas.x, canvas.y);
+    engine::RectTransform& t = parts_.background->Transform();
+    t.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    t.SetSizeDelta({side, side});
+    t.SetAnchoredPosition({0, 0});
 }
 
 // ---- end of game ----

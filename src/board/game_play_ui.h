@@ -21,6 +21,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/sequence.h"
+#include "engine/texture_store.h"
 #include "model/deck_data.h"
 #include "model/result_data.h"
 
@@ -61,6 +62,7 @@ class GamePlayUI final : public engine::Component {
         engine::SceneObject* posStart = nullptr;
         engine::SceneObject* disableInput = nullptr;
         engine::SceneObject* background = nullptr;
+        engine::SceneObject* safeArea = nullptr;
         engine::Text* txtScore = nullptr;
         engine::Text* txtTime = nullptr;
         engine::Text* txtMove = nullptr;
@@ -101,6 +103,9 @@ class GamePlayUI final : public engine::Component {
     [[nodiscard]] float CanvasHeight() const;
     float PlayZoneHeightInPixel = 0;
     bool IsGameStarted = false;
+    // How many popups are open (the popup stack plugs itself in here); the clock stands still
+    // while any is. Without one, no popup counts as open.
+    std::function<int()> TotalPopupOnStack;
 
     // ---- counters ----
     void OnUpdateResultUser(const Data::ResultData& result);
@@ -118,6 +123,10 @@ class GamePlayUI final : public engine::Component {
     void Portrait();
     void Landscape();
     void RecomputePlayZone();
+    // Keeps the board, the counters and the buttons inside the screen's safe area.
+    void ApplySafeArea();
+    // Shows the theme's background picture (plain green when it cannot be read).
+    void LoadBg(int idBg);
 
     // ---- end of game ----
     void PlayCinematicWin(std::function<void()> onCompleted);
@@ -132,8 +141,10 @@ class GamePlayUI final : public engine::Component {
     void OnDisabled() override;
     void OnDestroyed() override;
     void OnFrame() override;
+    void OnFirstFrame() override;
 
   private:
+    void FitBackground();
     engine::Sequence CreateDeckView();
     void DespawnPileViews();
     void SpawnPileViews(const Data::DeckData& deck);
@@ -153,6 +164,7 @@ class GamePlayUI final : public engine::Component {
     engine::SequenceHandle createDeck_;
     std::vector<engine::EventToken> tokens_;
     engine::EventToken screenToken_ = 0;
+    engine::TextureId backgroundTexture_ = engine::kNoTexture;
 };
 
 }  // namespace Morvik::Spider::UI

@@ -8,7 +8,10 @@
 #include "board/card_stock_view.h"
 #include "board/card_view.h"
 #include "board/pile_view.h"
+#include "engine/camera.h"
+#include "engine/delayed_call.h"
 #include "engine/graphics.h"
+#include "engine/input.h"
 #include "engine/layout.h"
 #include "engine/log.h"
 #include "engine/overlap.h"
@@ -30,6 +33,8 @@ constexpr const char* kStockPool = "CardStockView";
 constexpr const char* kPilePool = "PileView";
 constexpr const char* kHintFxPool = "FxHint";
 constexpr const char* kFoundationFxPool = "FxFoundation";
+constexpr const char* kTouchFxPool = "FxTouchPanel";
+constexpr float kTouchFxSeconds = 0.45f;
 
 engine::Template CardTemplate(const char* name, engine::Vec2 size, bool fake) {
     return {name, [size, fake](SceneObject& root) {
@@ -147,6 +152,70 @@ void PoolManager::CreatePools(engine::Vec2 cardSize, engine::Vec2 pileSize) {
                                    true,
                                    false,
                                    true});
+}
+
+void PoolManager::BindEffects(SceneObject& fxWinning, SceneObject& touchLayer) {
+    fxWinning_ = &fxWinning;
+    touchLayer_ = &touchLayer;
+    touchFxPool_ = GetScene().Pools().Add({{kTouchFxPool,
+                                            [](SceneObject& root) {
+                                                engine::ParticleSettings s;
+                                                s.ratePerSecond = 0;
+                                                s.lifetime = kTouchFxSeconds;
+                                                s.speedMin = 40;
+                                                s.speedMax = 120;
+                                                s.gravity = {0, 0};
+                                                s.startSize = 14;
+                                                s.endSize = 2;
+                                                s.startColor = {1, 1, 1, 0.8f};
+                                                s.endColor = {1, 1, 1, 0};
+                                                root.AddComponent<engine::ParticleEmitter>(s);
+                                            }},
+                                           4,
+                                           0,
+                                           true,
+                                           false,
+                                           true});
+}
+
+void PoolManager::PlayFxWinning() {
+    if (!fxWinning_)
+        return;
+    fxWinning_->SetActive(true);
+    if (auto* emitter = fxWinning_->GetComponent<engine::ParticleEmitter>())
+        emitter->Play();
+}
+
+void PoolManager::StopFxWinning() {
+    if (!fxWinning_)
+        return;
+    if (auto* emitter = fxWinning_->GetComponent<engine::ParticleEmitter>()) {
+        emitter->Stop();
+        emitter->Clear();
+    }
+    fxWinning_->SetActive(false);
+}
+
+void PoolManager::PlayFxTouchPanel(engine::Vec3 world) {
+    if (!touchLayer_)
+        return;
+    SceneObject* fx = GetScene().Pools().Spawn(touchFxPool_, touchLayer_);
+    if (!fx)
+        return;
+    fx->Transform().SetLocalScale(1);
+    fx->Transform().SetPosition({world.x, world.y, 0});
+    if (auto* emitter = fx->GetComponent<engine::ParticleEmitter>()) {
+        emitter->Clear();
+        emitter->Burst(10);
+    }
+    engine::Ref<SceneObject> ref = fx->Handle();
+    GetScene().Delayed().Call(
+        [ref] {
+            SceneObject* o = ref.Get();
+            if (o && o->GetScene().Pools().IsSpawned(*o))
+                (void)o->GetScene().Pools().Despawn(*o);
+        },
+        kTouchFxSeconds);
 }
 
 int PoolManager::SpawnedCount(const std::string& pool) const {
@@ -425,8 +494,11 @@ engine::Sequence PoolManager::ISpawnCardViewOnBoard(std::function<void()> onComp
 // ---- hints ----
 
 void PoolManager::OnFrame() {
-    if (isHint && GetScene().GetInput().AnyKeyDown())
+    const engine::Input& input = GetScene().GetInput();
+    if (isHint && input.AnyKeyDown())
         StopAllHint();
+    if (input.PointerDownThisFrame())
+        PlayFxTouchPanel(GetScene().MainCamera().ScreenToWorld(input.PointerPosition()));
 }
 
 SceneObject* PoolManager::SpawnHintFx() {
@@ -509,6 +581,8 @@ engine::Sequence PoolManager::IShowHint(std::vector<Data::HintData> hints) {
         }
         SceneObject* frame = SpawnHintFx();
         if (frame) {
+            // The frame glows around the copy: drawn just below it.
+            frame->SetSiblingIndex(copy->Object().SiblingIndex());
             frame->Transform().SetPosition(moving->Object().Transform().Position() +
                                            engine::Vec3{0, 6, 0});
             if (auto* image = frame->GetComponent<engine::UiImage>())
@@ -546,7 +620,9 @@ engine::Sequence PoolManager::IShowHint(std::vector<Data::HintData> hints) {
                                 .SetTarget(*frame)
                                 .Start();
         }
-        co_await engine::Wait::Until([done] { return *done; });
+        // See CardStockView::IDelayMoveCard: no capturing condition inside co_await.
+        while (!*done)
+            co_await engine::Wait::Frame();
     }
     if (total > 5)
         Controller().RequestShowBoardTextInfo("Additional moves not shown", 2);

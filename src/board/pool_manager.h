@@ -89,6 +89,12 @@ class PoolManager final : public engine::Component {
     bool isHint = false;
 
     // ---- effects ----
+    // The win particles (kept in the scene, shown on demand) and the layer touch ripples use.
+    void BindEffects(engine::SceneObject& fxWinning, engine::SceneObject& touchLayer);
+    void PlayFxWinning();
+    void StopFxWinning();
+    // Touch ripple particles at a world point; they go back to their pool once they have faded.
+    void PlayFxTouchPanel(engine::Vec3 world);
     engine::SceneObject* SpawnFxEnterFoudation(engine::SceneObject& content);
     void DespawnFxEnterFoundation(engine::SceneObject& fx);
 
@@ -115,6 +121,9 @@ class PoolManager final : public engine::Component {
     engine::TemplatePools::PoolId pilePool_ = engine::TemplatePools::kNoPool;
     engine::TemplatePools::PoolId hintFxPool_ = engine::TemplatePools::kNoPool;
     engine::TemplatePools::PoolId foundationFxPool_ = engine::TemplatePools::kNoPool;
+    engine::TemplatePools::PoolId touchFxPool_ = engine::TemplatePools::kNoPool;
+    engine::SceneObject* fxWinning_ = nullptr;
+    engine::SceneObject* touchLayer_ = nullptr;
 
     std::vector<CardView*> listCardView_;
     std::vector<CardView*> listCardViewFake_;

@@ -53,9 +53,8 @@ engine::Sequence RecheckRotation::ForceAndFixLandscape() {
                                                  : engine::Orientation::Portrait);
         const double until = engine::Time::SinceStart() + kRotationWaitLimit;
         const bool was = rememberedPortrait;
-        co_await engine::Wait::While([this, was, until] {
-            return GetScene().GetScreen().IsPortrait() == was && engine::Time::SinceStart() < until;
-        });
+        while (screen.IsPortrait() == was && engine::Time::SinceStart() < until)
+            co_await engine::Wait::Frame();
         rememberedPortrait = screen.IsPortrait();
         co_await engine::Wait::Seconds(0.5);
     }

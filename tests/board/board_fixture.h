@@ -46,7 +46,8 @@ class BoardTest : public ::testing::Test {
   protected:
     void SetUp() override { Start(1080, 1920, false); }
 
-    void Start(int width, int height, bool draw, bool portraitLayout = true) {
+    void Start(int width, int height, bool draw, bool portraitLayout = true,
+               engine::ScreenRect safeArea = {}) {
         engine::Time::Reset();
         engine::InstallSettings(std::make_unique<engine::MemorySettingsStore>());
         ASSERT_TRUE(Config::ConfigManager::Instance().Load());
@@ -56,7 +57,8 @@ class BoardTest : public ::testing::Test {
         analytics = std::make_shared<Services::RecordingAnalyticsSink>();
         Services::TrackingLog::Instance().SetSink(analytics);
         engine::backend::HeadlessOptions options;
-        options.screen = {width, height, {0, 0, width, height}, 160};
+        options.screen = {width, height,
+                          safeArea.w > 0 ? safeArea : engine::ScreenRect{0, 0, width, height}, 160};
         // Drawing is switched on only for the pictures (see Snapshot): it is slow at full size.
         options.draw = false;
         (void)draw;
@@ -64,11 +66,13 @@ class BoardTest : public ::testing::Test {
         engineLoop = std::make_unique<engine::Engine>(*platform);
         presentation = std::make_shared<UI::BoardPresentationView>();
         popups = std::make_shared<Popup::RecordingPopupManager>();
-        MVC::GameController::ResetInstance(
-            {presentation, popups,
-             std::make_shared<UI::EngineScheduler>(engineLoop->GetScene().Delayed()),
-             std::make_shared<MVC::FixedClock>(Utils::DateTime(2026, 3, 31, 10, 0, 0)),
-             std::make_shared<MVC::MemoryDailyYearStore>(), nullptr});
+        MVC::GameController::Dependencies deps;
+        deps.presentation = presentation;
+        deps.popups = popups;
+        deps.scheduler = std::make_shared<UI::EngineScheduler>(engineLoop->GetScene().Delayed());
+        deps.clock = std::make_shared<MVC::FixedClock>(Utils::DateTime(2026, 3, 31, 10, 0, 0));
+        deps.yearStore = std::make_shared<MVC::MemoryDailyYearStore>();
+        MVC::GameController::ResetInstance(deps);
         UI::BoardScene::Build(engineLoop->GetScene(), sound, pictures);
         RunFrame();
     }

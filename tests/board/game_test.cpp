@@ -129,10 +129,11 @@ TEST_F(BoardTest, PlainCardsStillPlayWhenNoThemeLoads) {
     platform = std::make_unique<engine::backend::HeadlessPlatform>(options);
     engineLoop = std::make_unique<engine::Engine>(*platform);
     presentation = std::make_shared<UI::BoardPresentationView>();
-    MVC::GameController::ResetInstance(
-        {presentation, popups,
-         std::make_shared<UI::EngineScheduler>(engineLoop->GetScene().Delayed()), nullptr,
-         std::make_shared<MVC::MemoryDailyYearStore>(), nullptr});
+    MVC::GameController::Dependencies deps;
+    deps.presentation = presentation;
+    deps.popups = popups;
+    deps.scheduler = std::make_shared<UI::EngineScheduler>(engineLoop->GetScene().Delayed());
+    MVC::GameController::ResetInstance(deps);
     UI::BoardScene::Build(engineLoop->GetScene(), sound, none);
     Resume(MakeBoard({"#5H 9S", "2C", "TD", "KD", "KD", "KD", "KD", "KD", "KD", "KD"}));
     Tap(CardPoint(CardAt(0, 1)));

@@ -75,6 +75,15 @@ TEST_F(BoardTest, AnyNumberOfHintAndTapCyclesLeavesEveryPoolAtItsBaseline) {
         EXPECT_FALSE(card->IsFake()) << "hint copies are never listed with the real cards";
 }
 
+TEST_F(BoardTest, TouchRipplesGoBackToTheirPoolWhenTheyHaveFaded) {
+    Resume(SevenHintBoard());
+    Tap({300, 1500});
+    Tap({600, 1500});
+    EXPECT_EQ(Pool().SpawnedCount("FxTouchPanel"), 2);
+    RunSeconds(1);
+    EXPECT_EQ(Pool().SpawnedCount("FxTouchPanel"), 0);
+}
+
 TEST_F(BoardTest, TheOnlyMoveBeingADealFlashesTheStock) {
     // Nothing moves on the board, but the stock still deals.
     Resume(MakeBoard({"KS", "KH", "KD", "KC", "KS", "KH", "KD", "KC", "KS", "KH"},

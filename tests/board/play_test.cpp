@@ -272,3 +272,33 @@ TEST_F(BoardTest, AResumedGameShowsTwoCompletedRunsAtOnce) {
 
 }  // namespace
 }  // namespace board_test
+
+namespace board_test {
+namespace {
+
+TEST_F(BoardTest, AViewHandedBackTwiceIsRefusedTheSecondTime) {
+    Resume(MakeBoard({"KS QS", "KD", "KD", "KD", "KD", "KD", "KD", "KD", "KD", "KD"}));
+    UI::CardView* king = View(CardAt(0, 0));
+    const int before = Pool().SpawnedCount("CardObj");
+    engine::LogCapture log;
+    ASSERT_TRUE(Pool().DespawnCard(king));
+    EXPECT_EQ(Pool().SpawnedCount("CardObj"), before - 2) << "the Queen on it went back first";
+    EXPECT_FALSE(Pool().DespawnCard(king));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "not on the board"));
+    EXPECT_EQ(Pool().SpawnedCount("CardObj"), before - 2);
+    EXPECT_EQ(Pool().GetCardSpawned(CardAt(0, 0)), nullptr);
+}
+
+TEST_F(BoardTest, ACardIsNeverPutUnderItselfOrACardOnIt) {
+    Resume(MakeBoard({"KS QS JS", "KD", "KD", "KD", "KD", "KD", "KD", "KD", "KD", "KD"}));
+    UI::CardView* king = View(CardAt(0, 0));
+    UI::CardView* jack = View(CardAt(0, 2));
+    engine::LogCapture log;
+    EXPECT_FALSE(king->SetParent(&king->Object()));
+    EXPECT_FALSE(king->SetParent(&jack->Object()));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot be put under itself"));
+    EXPECT_EQ(king->Object().Parent(), &Hud().GetPileView(0)->LayoutParent());
+}
+
+}  // namespace
+}  // namespace board_test

@@ -67,6 +67,21 @@ TEST_F(BoardScreenshotTest, PortraitMidGame) {
     Check("portrait_1080x1920.png");
 }
 
+TEST_F(BoardScreenshotTest, TallPortraitWithASafeAreaMidGame) {
+    // A notch of 110 pixels on top and a gesture bar of 80 below.
+    Start(1080, 2340, true, true, {0, 110, 1080, 2340 - 110 - 80});
+    PlayOpening();
+    Check("portrait_1080x2340_safe_area.png");
+}
+
+TEST_F(BoardScreenshotTest, PortraitDuringAHint) {
+    Start(1080, 1920, true, true);
+    PlayOpening();
+    PressButton(0);
+    RunSeconds(0.4);  // the first hint's copy and frame are half way
+    Check("portrait_hint_1080x1920.png");
+}
+
 TEST_F(BoardScreenshotTest, LandscapeMidGame) {
     Start(1920, 1080, true, false);
     PlayOpening();

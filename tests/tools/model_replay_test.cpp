@@ -95,8 +95,11 @@ TEST(ModelReplayTest, SolutionsPlayOnTheGameModelsRules) {
         for (std::uint64_t seed = 0; seed < 3; ++seed) {
             SeededRandom random(SeededRandom::Derive(555, seed));
             const Deal deal = DealGenerator(suits).Generate(random);
+            // A node budget, not a time budget, so the outcome does not depend on how busy
+            // the machine is.
             SolveOptions options;
-            options.timeBudgetMs = 3'000;
+            options.nodeBudget = 3'000'000;
+            options.timeBudgetMs = 600'000;
             const auto result = Solver(options).Solve(deal);
             if (result.status != SolveStatus::Winnable)
                 continue;  // four suits: not always
