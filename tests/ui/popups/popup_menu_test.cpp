@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "board/game_play_ui.h"
+#include "board/hud_button.h"
 #include "controller/game_controller.h"
 #include "engine/graphics.h"
 #include "engine/scene_object.h"
@@ -107,6 +109,25 @@ TEST_F(MenuTest, ATapDuringTheOpeningFadeIsIgnored) {
     TapAt(ScreenCentre(menu->NewDealButton()->Object()));
     EXPECT_EQ(GameModel::Instance().TotalDealPlayed(), played);
     EXPECT_EQ(Popups().TotalPopupOnStack(), 1);
+}
+
+}  // namespace popups_test
+
+namespace popups_test {
+
+// The HUD's pause button, pressed twice in quick succession through the real board views:
+// the menu opens once, and the second press neither stacks it again nor closes it.
+TEST_F(MenuTest, ADoubleTapOnPauseLeavesOneMenu) {
+    auto* hud = Morvik::Spider::UI::GamePlayUI::Instance();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_GT(hud->GetParts().buttons.size(), 1u);
+    const engine::Vec2 pause = ScreenCentre(hud->GetParts().buttons[1]->Object());
+    platform.Tap(platform.Frame(), pause);
+    platform.Tap(platform.Frame() + 3, pause);
+    Settle();
+    EXPECT_EQ(Popups().TotalPopupOnStack(), 1);
+    EXPECT_NE(Top<PopupMenu>(), nullptr);
+    EXPECT_EQ(EventCount("ui_action_gameplay", "action_gameplay", "play"), 1);
 }
 
 }  // namespace popups_test
