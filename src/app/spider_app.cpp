@@ -26,6 +26,7 @@
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "ui/placeholder_popup.h"
+#include "ui/popups/popup_screens.h"
 #include "ui/popup_manager.h"
 #include "ui/popup_manager_seam.h"
 #include "ui/sound_manager.h"
@@ -135,6 +136,7 @@ void SpiderApp::BuildGamePlayScene(engine::Scene& scene, AppContext& context) {
     auto& popups = managers.AddComponent<Popup::PopupManager>();
     for (Popup::PopupType kind : kAllKinds)
         popups.RegisterPopup(kind, Popup::PlaceholderPopup::MakeTemplate(kind));
+    Popup::RegisterPopupScreens(popups);
     popups.QuitAction = [&context] {
         if (context.quit)
             context.quit();

@@ -9,7 +9,6 @@ namespace Morvik::Spider::Cinematic::Art {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 
 // Coverage of a pixel by a shape given as a signed distance (negative inside), smoothed over
 // one pixel so the edges are not jagged.

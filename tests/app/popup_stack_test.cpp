@@ -7,6 +7,8 @@
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "ui/placeholder_popup.h"
+#include "ui/popups/popup_menu.h"
+#include "ui/popups/popup_notification.h"
 #include "ui/popup_base.h"
 #include "ui/popup_manager.h"
 #include "ui/sound_manager.h"
@@ -43,8 +45,9 @@ class PopupStackTest : public AppFixture {
         platform.Tap(platform.Frame(), at);
         RunSeconds(0.1);
     }
-    PlaceholderPopup* Top() {
-        return dynamic_cast<PlaceholderPopup*>(Popups().GetPopupOnTopStack());
+    template <typename T>
+    T* Top() {
+        return dynamic_cast<T*>(Popups().GetPopupOnTopStack());
     }
 };
 
@@ -81,7 +84,7 @@ TEST_F(PopupStackTest, BackKeyClosesTheTopPopupWithItsSound) {
 TEST_F(PopupStackTest, BackKeyWithNothingOpenAsksAndYesSavesAndQuits) {
     platform.PressKey(platform.Frame(), engine::Key::Back);
     RunSeconds(0.4);
-    PlaceholderPopup* popup = Top();
+    auto* popup = Top<Morvik::Spider::Popup::PopupNotification>();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->popupType, PopupType::Popup_Notifcation);
     EXPECT_EQ(popup->Title(), "Quit game");
@@ -93,7 +96,7 @@ TEST_F(PopupStackTest, BackKeyWithNothingOpenAsksAndYesSavesAndQuits) {
 
 TEST_F(PopupStackTest, APopupTakesNoInputUntilItsOpeningFadeEnds) {
     Morvik::Spider::MVC::GameController::Instance().RequestShowPopupMenu();
-    PlaceholderPopup* popup = Top();
+    auto* popup = Top<Morvik::Spider::Popup::PopupMenu>();
     ASSERT_NE(popup, nullptr);
     RunSeconds(0.1);
     ASSERT_NE(popup->CanvasGroup(), nullptr);

@@ -198,10 +198,12 @@ std::vector<TrueTypeFont::Line> TrueTypeFont::BreakLines(const std::u32string& t
             const float shift = word.empty() ? pen : word.front().second;
             auto pending = std::move(word);
             word.clear();
+            // The pen on the new line continues from where the word started on the old one.
+            const float penOnNewLine = pen - shift;
             newLine();
             for (auto& [g, x] : pending)
                 word.emplace_back(g, x - shift);
-            pen -= shift;
+            pen = penOnNewLine;
             next -= shift;
         }
         word.emplace_back(glyph, pen);

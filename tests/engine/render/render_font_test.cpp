@@ -202,6 +202,9 @@ TEST_F(FontTest, WrappingBreaksAtSpacesWithinTheWidth) {
     for (const PlacedGlyph& g : layout.glyphs)
         rowTops.insert(std::round(g.topLeft.y / 20));
     EXPECT_EQ(rowTops.size(), 3u);
+    // A word moved to the next line keeps every letter inside the box, in order.
+    for (const PlacedGlyph& g : layout.glyphs)
+        EXPECT_GE(g.topLeft.x, -2.0f);
 
     style.wrap = false;
     EXPECT_FLOAT_EQ(font_->Measure(text, style, width).y, 20) << "no wrapping: one line";
