@@ -29,6 +29,7 @@
 #include "engine/audio.h"
 #include "engine/backend/sdl2/sdl_audio_device.h"
 #include "engine/backend/sdl2/sdl_draw_list_renderer.h"
+#include "engine/backend/sdl2/sdl_pointer_events.h"
 #include "engine/backend/sdl2/sdl_platform.h"
 #include "engine/backend/web/web_data_folder_sync.h"
 #include "engine/image.h"
@@ -290,10 +291,10 @@ ScreenInfo SdlPlatform::Screen() const {
 void SdlPlatform::Poll(PlatformEvents& events) {
     Impl& impl = *impl_;
     SDL_Event event;
-    auto pointer = [&](PointerEvent::Kind kind, Vec2 at) {
-        events.pointer.push_back(PointerEvent{kind, at});
-    };
+    auto toPixels = [&impl](float x, float y) { return impl.ToPixels(x, y); };
     while (SDL_PollEvent(&event) != 0) {
+        if (TranslatePointerEvent(event, impl.activeFinger, impl.screen, toPixels, events))
+            continue;
         switch (event.type) {
             case SDL_QUIT:
                 // The page is being closed or reloaded: what the game saves on hearing it is
@@ -301,48 +302,6 @@ void SdlPlatform::Poll(PlatformEvents& events) {
                 impl.writeBackAfterFrame = true;
                 events.quitRequested = true;
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                // Touches also arrive as mouse events; they are taken from the finger events.
-                if (event.button.which == SDL_TOUCH_MOUSEID ||
-                    event.button.button != SDL_BUTTON_LEFT) {
-                    break;
-                }
-                pointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down
-                                                          : PointerEvent::Kind::Up,
-                        impl.ToPixels(static_cast<float>(event.button.x),
-                                      static_cast<float>(event.button.y)));
-                break;
-            case SDL_MOUSEMOTION:
-                if (event.motion.which == SDL_TOUCH_MOUSEID)
-                    break;
-                pointer(PointerEvent::Kind::Move,
-                        impl.ToPixels(static_cast<float>(event.motion.x),
-                                      static_cast<float>(event.motion.y)));
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP:
-            case SDL_FINGERMOTION: {
-                // One pointer: the first finger down is followed until it lifts.
-                const SDL_FingerID finger = event.tfinger.fingerId;
-                if (event.type == SDL_FINGERDOWN) {
-                    if (impl.activeFinger)
-                        break;
-                    impl.activeFinger = finger;
-                } else if (impl.activeFinger != finger) {
-                    break;
-                }
-                PointerEvent::Kind kind = PointerEvent::Kind::Move;
-                if (event.type == SDL_FINGERDOWN)
-                    kind = PointerEvent::Kind::Down;
-                if (event.type == SDL_FINGERUP) {
-                    kind = PointerEvent::Kind::Up;
-                    impl.activeFinger.reset();
-                }
-                pointer(kind, {event.tfinger.x * static_cast<float>(impl.screen.width),
-                               event.tfinger.y * static_cast<float>(impl.screen.height)});
-                break;
-            }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (event.key.repeat != 0)
