@@ -370,22 +370,26 @@ void GameController::RequestUpdateStepMove() {
 
 // ---- Pile spacing -------------------------------------------------------------------------------
 
+void GameController::ApplyPileSpacing(const Data::PileData& pile, bool scaled) {
+    auto& using_ = Model().ListPileUsing;
+    auto it = std::find_if(using_.begin(), using_.end(), [&pile](const Data::PileUsing& entry) {
+        return entry.Index == pile.Id;
+    });
+    if (it == using_.end())
+        using_.push_back({pile.Id, scaled});
+    else
+        it->IsScaled = scaled;
+    const int open = pile.GetTotalCardOpen();
+    for (const Data::CardRef& card : pile.ListCardInPile)
+        NotifyOnScaleCardChange(card->ID, scaled, open);
+}
+
 void GameController::RequestChangePaddingPile(int idPile) {
     Data::PileData* pile = Model().GetPileDataOnDeck(idPile);
     if (!pile || pile->Count() < Settings().TotalCardCanScale)
         return;
     const bool scaled = Presentation().ChangeSpaceCard(idPile);
-    auto& using_ = Model().ListPileUsing;
-    auto it = std::find_if(using_.begin(), using_.end(), [idPile](const Data::PileUsing& entry) {
-        return entry.Index == idPile;
-    });
-    if (it == using_.end())
-        using_.push_back({idPile, scaled});
-    else
-        it->IsScaled = scaled;
-    const int open = pile->GetTotalCardOpen();
-    for (const Data::CardRef& card : pile->ListCardInPile)
-        NotifyOnScaleCardChange(card->ID, scaled, open);
+    ApplyPileSpacing(*pile, scaled);
 }
 
 void GameController::RequestReloadPaddingPile(int idPile) {
@@ -397,17 +401,7 @@ void GameController::RequestReloadPaddingPile(int idPile) {
         return;
     }
     const bool scaled = Presentation().IsPileScaled(idPile);
-    auto& using_ = Model().ListPileUsing;
-    auto it = std::find_if(using_.begin(), using_.end(), [idPile](const Data::PileUsing& entry) {
-        return entry.Index == idPile;
-    });
-    if (it == using_.end())
-        using_.push_back({idPile, scaled});
-    else
-        it->IsScaled = scaled;
-    const int open = pile->GetTotalCardOpen();
-    for (const Data::CardRef& card : pile->ListCardInPile)
-        NotifyOnScaleCardChange(card->ID, scaled, open);
+    ApplyPileSpacing(*pile, scaled);
 }
 
 void GameController::RequestAutoChangeNormalPadding(int idPile) {

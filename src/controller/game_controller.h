@@ -249,6 +249,9 @@ class GameController {
     [[nodiscard]] DealLoader& Loader() { return loader_; }
 
   private:
+    // Records whether the pile is drawn compressed and tells its card views the new spacing.
+    void ApplyPileSpacing(const Data::PileData& pile, bool scaled);
+
     GameModel& Model() const;
     [[nodiscard]] std::vector<std::string> GameResultParameters() const;
     void SendGameplayStart(bool withWinrate);
