@@ -18,7 +18,7 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=true
 cmake -S "$root" -B "$build_dir" "${flags[@]}" >/dev/null
-jobs="$(nproc)"
+jobs="${SPIDER_JOBS:-$(nproc)}"
 if [ "$#" -gt 0 ]; then
   cmake --build "$build_dir" -j "$jobs" --target "$@"
 else
