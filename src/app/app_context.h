@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/scene_loader.h"
+#include "controller/clock.h"
 
 namespace engine {
 class Engine;
@@ -26,6 +27,8 @@ struct AppOptions {
     // The desktop window turns itself on O and switches full screen on F11; elsewhere the game
     // asks the platform.
     bool windowHandlesShapeKeys = false;
+    // Where the controller reads today; the local clock when unset (tests stand on a chosen day).
+    std::shared_ptr<MVC::IClock> clock;
 };
 
 struct AppContext {

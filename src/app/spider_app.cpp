@@ -87,6 +87,7 @@ void SpiderApp::Start(engine::Engine& engine, AppOptions options) {
     deps.presentation = run->presentation;
     deps.popups = std::make_shared<Popup::PopupManagerSeam>();
     deps.scheduler = run->scheduler;
+    deps.clock = options.clock;
     deps.yearStore = MVC::ProfileDailyYearStore::OfProfileFlows();
     deps.profileLoader = std::make_shared<MVC::GameModelProfileLoader>();
     MVC::GameController::ResetInstance(std::move(deps));

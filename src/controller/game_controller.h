@@ -231,7 +231,8 @@ class GameController {
     void CreateDataChallenge();
     // Selects the two months on offer from the year record (also the model's LoadDataDaily...).
     void LoadDataDailyChallenge();
-    void RequestLoadGamePlayDailyChallenge(const Utils::DateTime& date, bool isReplayGame);
+    // Starts the daily game of `date`; false when its deal could not be read.
+    bool RequestLoadGamePlayDailyChallenge(const Utils::DateTime& date, bool isReplayGame);
     bool LoadMapDailyChallenge(const Utils::DateTime& date);
     void RequestUnlockDataDailyChallenge(const Utils::DateTime& date);
     void RequestUnlockMapDailyChallenge();

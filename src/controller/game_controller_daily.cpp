@@ -143,19 +143,20 @@ bool GameController::LoadMapDailyChallenge(const Utils::DateTime& date) {
     return true;
 }
 
-void GameController::RequestLoadGamePlayDailyChallenge(const Utils::DateTime& date,
+bool GameController::RequestLoadGamePlayDailyChallenge(const Utils::DateTime& date,
                                                        bool isReplayGame) {
     GameModel& model = Model();
     engine::Log::Info("show daily card");
     model.SetTotalDealPlayed(model.TotalDealPlayed() + 1);
     model.gameState.SetDateTimeSelected(date);
     RequestHidePopupDailyChallenge();
-    (void)LoadMapDailyChallenge(date);
+    const bool loaded = LoadMapDailyChallenge(date);
     RequestClearUI();
     model.gameState.isDailyChallenge = true;
     Presentation().LoadUIGamePlay();
     model.gameState.TrackingGameMode = isReplayGame ? "daily_replay" : "daily";
     SendGameplayStart(false);
+    return loaded;
 }
 
 void GameController::RequestUnlockDataDailyChallenge(const Utils::DateTime& date) {

@@ -12,7 +12,7 @@ using Morvik::Spider::Popup::PopupManager;
 
 void PopupGameTest::SetUp() {
     AppFixture::SetUp();
-    Start();
+    Start(StartOptions());
     ASSERT_TRUE(Playable());
     Morvik::Spider::Services::TrackingLog::Instance().SetSink(sink);
     // Events of the start-up that were still queued reach the sink first; tests count their own.

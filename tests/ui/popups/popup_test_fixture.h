@@ -17,6 +17,8 @@ namespace popups_test {
 class PopupGameTest : public app_test::AppFixture {
   protected:
     void SetUp() override;
+    // The options the game starts with (a fixture may stand it on a chosen day).
+    [[nodiscard]] virtual Morvik::Spider::AppOptions StartOptions() const { return {}; }
 
     [[nodiscard]] Morvik::Spider::Popup::PopupManager& Popups();
     template <typename T>
