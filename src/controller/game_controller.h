@@ -231,7 +231,8 @@ class GameController {
     void CreateDataChallenge();
     // Selects the two months on offer from the year record (also the model's LoadDataDaily...).
     void LoadDataDailyChallenge();
-    // Starts the daily game of `date`; false when its deal could not be read.
+    // Starts the daily game of `date`; false when its deal could not be read (then nothing
+    // changes: board, flags, counters, popups).
     bool RequestLoadGamePlayDailyChallenge(const Utils::DateTime& date, bool isReplayGame);
     bool LoadMapDailyChallenge(const Utils::DateTime& date);
     void RequestUnlockDataDailyChallenge(const Utils::DateTime& date);

@@ -147,16 +147,22 @@ bool GameController::RequestLoadGamePlayDailyChallenge(const Utils::DateTime& da
                                                        bool isReplayGame) {
     GameModel& model = Model();
     engine::Log::Info("show daily card");
+    // The deal is read first: a day whose deal is missing or unreadable leaves the game in
+    // progress, its counters and the open popups as they were.
+    if (!LoadMapDailyChallenge(date)) {
+        engine::Log::Warning("GameController: the daily deal of " + date.DayMonthKey() +
+                             " could not be loaded; the current game stays");
+        return false;
+    }
     model.SetTotalDealPlayed(model.TotalDealPlayed() + 1);
     model.gameState.SetDateTimeSelected(date);
     RequestHidePopupDailyChallenge();
-    const bool loaded = LoadMapDailyChallenge(date);
     RequestClearUI();
     model.gameState.isDailyChallenge = true;
     Presentation().LoadUIGamePlay();
     model.gameState.TrackingGameMode = isReplayGame ? "daily_replay" : "daily";
     SendGameplayStart(false);
-    return loaded;
+    return true;
 }
 
 void GameController::RequestUnlockDataDailyChallenge(const Utils::DateTime& date) {

@@ -77,7 +77,8 @@ bool InsideCrown(float x, float y, float grow) {
     static const std::vector<Point> kBody = {{0.14f, 0.80f}, {0.08f, 0.32f}, {0.33f, 0.54f},
                                              {0.50f, 0.22f}, {0.67f, 0.54f}, {0.92f, 0.32f},
                                              {0.86f, 0.80f}};
-    static constexpr std::array<Point, 3> kBalls = {{{0.08f, 0.27f}, {0.50f, 0.16f}, {0.92f, 0.27f}}};
+    static constexpr std::array<Point, 3> kBalls = {
+        {{0.08f, 0.27f}, {0.50f, 0.16f}, {0.92f, 0.27f}}};
     bool inside = InsidePolygon(kBody, x, y);
     if (!inside && grow > 0) {
         for (std::size_t i = 0, j = kBody.size() - 1; i < kBody.size(); j = i++)
@@ -90,7 +91,8 @@ bool InsideCrown(float x, float y, float grow) {
     for (const Point& ball : kBalls)
         inside = inside || std::hypot(x - ball.x, y - ball.y) < 0.065f + grow;
     // The band under the points.
-    inside = inside || (x > 0.14f - grow && x < 0.86f + grow && y > 0.84f - grow && y < 0.93f + grow);
+    inside =
+        inside || (x > 0.14f - grow && x < 0.86f + grow && y > 0.84f - grow && y < 0.93f + grow);
     return inside;
 }
 
@@ -113,10 +115,10 @@ engine::Sprite Register(engine::TextureId& texture, const std::function<engine::
 engine::Sprite Crown(bool solved) {
     constexpr int kSize = 128;
     static engine::TextureId textures[2] = {engine::kNoTexture, engine::kNoTexture};
-    const engine::Color rim = solved ? engine::Color{0.78f, 0.52f, 0.06f, 1}
-                                     : engine::Color{0.62f, 0.65f, 0.68f, 1};
-    const engine::Color face = solved ? engine::Color{1.0f, 0.80f, 0.22f, 1}
-                                      : engine::Color{0.86f, 0.88f, 0.90f, 1};
+    const engine::Color rim =
+        solved ? engine::Color{0.78f, 0.52f, 0.06f, 1} : engine::Color{0.62f, 0.65f, 0.68f, 1};
+    const engine::Color face =
+        solved ? engine::Color{1.0f, 0.80f, 0.22f, 1} : engine::Color{0.86f, 0.88f, 0.90f, 1};
     const engine::Color jewel = solved ? engine::Color{0.86f, 0.2f, 0.24f, 1} : rim;
     return Register(
         textures[solved ? 1 : 0],

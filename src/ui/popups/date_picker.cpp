@@ -105,7 +105,8 @@ void DatePicker::GenerateDaysToggles() {
         Parts::Plate(disable, kFuture);
         engine::SceneObject& done = Parts::Box(cell, "Done", {0, 0}, {88, 88});
         done.AddComponent<engine::UiImage>(DailyPictures::Crown(true)).SetHitTestable(false);
-        engine::Text& label = Parts::Label(cell, "Label", {0, 0}, kCellSize, 46, engine::Color::White());
+        engine::Text& label =
+            Parts::Label(cell, "Label", {0, 0}, kCellSize, 46, engine::Color::White());
         engine::SceneObject& ring = Stretched(cell, "Selected", -6);
         auto& ringImage = ring.AddComponent<engine::UiImage>(DailyPictures::SelectionRing());
         ringImage.SetType(engine::ImageType::Sliced);

@@ -30,7 +30,9 @@ constexpr engine::Vec2 kCrownSize{110, 100};
 // Portrait and landscape places of one element.
 struct Place {
     engine::Vec2 portrait, landscape;
-    [[nodiscard]] engine::Vec2 For(bool isPortrait) const { return isPortrait ? portrait : landscape; }
+    [[nodiscard]] engine::Vec2 For(bool isPortrait) const {
+        return isPortrait ? portrait : landscape;
+    }
 };
 
 constexpr Place kBgSize{{1080, 1420}, {1680, 972}};
@@ -146,7 +148,8 @@ void PopupDailyChallenge::BuildPager(engine::SceneObject& bg) {
     engine::SceneObject& content = GetScene().CreateObject("Content", &pagerObject);
     pager.SetContent(content);
     for (int i = 0; i < 2; ++i) {
-        engine::SceneObject& page = GetScene().CreateObject(i == 0 ? "PreviousMonth" : "CurrentMonth");
+        engine::SceneObject& page =
+            GetScene().CreateObject(i == 0 ? "PreviousMonth" : "CurrentMonth");
         auto& picker = page.AddComponent<DatePicker>();
         (void)pager.AddPage(page);
         ArrDatePicker[static_cast<std::size_t>(i)] = picker.Handle<DatePicker>();
@@ -211,9 +214,7 @@ void PopupDailyChallenge::RefreshTexts() {
 void PopupDailyChallenge::ReadMonths(const std::vector<std::any>& data) {
     using Months = std::vector<Data::DataChallengeMonthRef>;
     listDataChallenge = Parts::DataAt<Months>(data, 0, {});
-    auto sound = [](const Months& months) {
-        return months.size() >= 2 && months[0] && months[1];
-    };
+    auto sound = [](const Months& months) { return months.size() >= 2 && months[0] && months[1]; };
     if (sound(listDataChallenge))
         return;
     engine::Log::Warning("PopupDailyChallenge: shown without the two months on offer (" +
@@ -224,8 +225,9 @@ void PopupDailyChallenge::ReadMonths(const std::vector<std::any>& data) {
         return;
     // Nothing to read the solved days from: empty months still let every playable day be
     // played; none shows as solved.
-    engine::Log::Error("PopupDailyChallenge: the model has no months on offer either; the "
-                       "calendar shows no solved days");
+    engine::Log::Error(
+        "PopupDailyChallenge: the model has no months on offer either; the "
+        "calendar shows no solved days");
     const DateTime now = MVC::GameController::Instance().CurrentTime;
     listDataChallenge.clear();
     for (int shift : {-1, 0}) {
@@ -351,8 +353,8 @@ void PopupDailyChallenge::OnSelectDate(int page, const DateTime& date) {
     // pager shows at that moment.
     const DatePicker* picker = ArrDatePicker[static_cast<std::size_t>(page)].Get();
     const bool solved = picker && picker->IsDaySolved(date);
-    btnPlay->SetText(Parts::Localised(solved ? "Daily_Redeal" : "Daily_Play",
-                                      solved ? "Play again" : "Play"));
+    btnPlay->SetText(
+        Parts::Localised(solved ? "Daily_Redeal" : "Daily_Play", solved ? "Play again" : "Play"));
     SetText(statusText, Parts::Localised(solved ? "Daily_Solved" : "Daily_Unsolved",
                                          solved ? "Solved" : "Not solved yet"));
     imgCrow->SetSprite(spriteCrow[solved ? 1 : 0]);
@@ -439,7 +441,8 @@ void PopupDailyChallenge::ApplyLayout(bool portrait) {
     Crow->Transform().SetLocalScale({crown, crown, 1});
     place(txtMonthRect, kTxtMonthPosition);
     place(txtStatusRect, kTxtStatusPosition);
-    const engine::TextAlignH align = portrait ? engine::TextAlignH::Left : engine::TextAlignH::Center;
+    const engine::TextAlignH align =
+        portrait ? engine::TextAlignH::Left : engine::TextAlignH::Center;
     for (const engine::Ref<engine::Text>& text : {txtMonthOrientation, txtStatusOrientation})
         if (engine::Text* t = text.Get())
             t->SetAlignment(align, engine::TextAlignV::Middle);

@@ -77,20 +77,33 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DailyOpeningTest,
     ::testing::Values(
         OpeningCase{"NothingSolved", [] {}, 1, {2026, 4, 15}, "April", "Play", "Not solved yet"},
-        OpeningCase{"TodaySolved", [] { DailyChallengeTest::Solve(1, 12, 15); }, 1,
-                    {2026, 4, 11}, "April", "Play", "Not solved yet"},
+        OpeningCase{"TodaySolved",
+                    [] { DailyChallengeTest::Solve(1, 12, 15); },
+                    1,
+                    {2026, 4, 11},
+                    "April",
+                    "Play",
+                    "Not solved yet"},
         OpeningCase{"OnlyThePreviousMonthLeft",
                     [] {
                         DailyChallengeTest::Solve(1, 1, 15);
                         DailyChallengeTest::Solve(0, 20, 31);
                     },
-                    0, {2026, 3, 19}, "March", "Play", "Not solved yet"},
+                    0,
+                    {2026, 3, 19},
+                    "March",
+                    "Play",
+                    "Not solved yet"},
         OpeningCase{"EverythingSolved",
                     [] {
                         DailyChallengeTest::Solve(1, 1, 15);
                         DailyChallengeTest::Solve(0, 1, 31);
                     },
-                    1, {2026, 4, 15}, "April", "Play again", "Solved"}),
+                    1,
+                    {2026, 4, 15},
+                    "April",
+                    "Play again",
+                    "Solved"}),
     [](const ::testing::TestParamInfo<OpeningCase>& info) { return info.param.name; });
 
 TEST_F(DailyChallengeTest, EveryCellShowsTheMarkOfItsDay) {
@@ -103,8 +116,8 @@ TEST_F(DailyChallengeTest, EveryCellShowsTheMarkOfItsDay) {
     const struct {
         int cell;
         State state;
-    } expected[] = {{0, State::Hidden},  {2, State::Hidden},    {3, State::Undone},
-                    {5, State::Done},    {17, State::Undone},   {18, State::Disabled},
+    } expected[] = {{0, State::Hidden},    {2, State::Hidden},  {3, State::Undone},
+                    {5, State::Done},      {17, State::Undone}, {18, State::Disabled},
                     {32, State::Disabled}, {33, State::Hidden}, {41, State::Hidden}};
     for (const auto& e : expected) {
         SCOPED_TRACE(e.cell);
@@ -126,7 +139,7 @@ TEST_F(DailyChallengeTest, FutureAndOutsideDaysIgnoreTapsAndTodayTakesThem) {
 
     TapDay({2026, 4, 16});  // tomorrow
     DatePicker* april = calendar->Picker(1);
-    Tap(april->DayToggles[0]->Object());  // 29 March, outside April
+    Tap(april->DayToggles[0]->Object());   // 29 March, outside April
     Tap(april->DayToggles[40]->Object());  // 9 May
     EXPECT_EQ(calendar->SelectedDate(), DateTime(2026, 4, 5));
     EXPECT_TRUE(Cell({2026, 4, 5})->IsOn());
@@ -193,8 +206,9 @@ TEST_F(DailyChallengeTest, PlayFromTheMenuLoadsTheDayAndClosesBoth) {
     const auto& state = GameModel::Instance().gameState;
     EXPECT_TRUE(state.isDailyChallenge);
     EXPECT_EQ(state.DateTimeSelected(), DateTime(2026, 4, 10));
-    EXPECT_EQ(state.NameMap, Morvik::Spider::Config::ConfigManager::Instance()
-                                 .DailyChallengeConfig.GetNameMap({2026, 4, 10}));
+    EXPECT_EQ(state.NameMap,
+              Morvik::Spider::Config::ConfigManager::Instance().DailyChallengeConfig.GetNameMap(
+                  {2026, 4, 10}));
     EXPECT_EQ(state.TrackingGameMode, "daily");
     EXPECT_EQ(EventCount("ui_action_daily", "action_daily", "play"), 1);
     EXPECT_EQ(EventCount("gameplay_start", "mode", "daily"), 1);
@@ -241,6 +255,59 @@ TEST_F(DailyChallengeTest, AWonDayShowsItsCrownAndTheNewTrophyCount) {
     EXPECT_EQ(StateOf(Cell({2026, 3, 2})), State::Done);
 }
 
+// A day whose deal cannot be had (its row gone from the table, or its file missing) is
+// refused: the calendar and the menu stay open, the game in progress and its counters stay,
+// and the log says why.
+TEST_F(DailyChallengeTest, ADayWhoseDealDoesNotLoadClosesNothingAndChangesNothing) {
+    auto& table = Morvik::Spider::Config::ConfigManager::Instance().DailyChallengeConfig;
+    const auto rows = table.ListMapDataChallenge;
+    struct Restore {
+        decltype(table)& t;
+        decltype(rows)& r;
+        ~Restore() { t.ListMapDataChallenge = r; }
+    } restore{table, rows};
+    const std::function<void()> breaks[] = {
+        [&table] {
+            std::erase_if(table.ListMapDataChallenge,
+                          [](const auto& row) { return row.Day == "10/04"; });
+        },
+        [&table] {
+            for (auto& row : table.ListMapDataChallenge)
+                if (row.Day == "10/04")
+                    row.MapID = "No_Such_Deal";
+        },
+    };
+    GameModel& model = GameModel::Instance();
+    for (std::size_t i = 0; i < std::size(breaks); ++i) {
+        SCOPED_TRACE(i);
+        table.ListMapDataChallenge = rows;
+        breaks[i]();
+        GameController::Instance().RequestShowPopupMenu();
+        Settle();
+        Tap(Top<PopupMenu>()->DailyChallengeButton());
+        Settle();
+        PopupDailyChallenge* calendar = Calendar();
+        ASSERT_NE(calendar, nullptr);
+        const std::string deal = model.gameState.NameMap;
+        const int played = model.TotalDealPlayed();
+        const int starts = EventCount("gameplay_start");
+        TapDay({2026, 4, 10});
+        engine::LogCapture log;
+        Tap(calendar->PlayButton());
+        Settle();
+        EXPECT_EQ(Popups().TotalPopupOnStack(), 2);
+        EXPECT_EQ(Calendar(), calendar);
+        EXPECT_EQ(model.gameState.NameMap, deal);
+        EXPECT_FALSE(model.gameState.isDailyChallenge);
+        EXPECT_EQ(model.TotalDealPlayed(), played);
+        EXPECT_EQ(EventCount("gameplay_start"), starts);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "did not load"));
+        Popups().HideAllPopup();
+        Settle();
+        EXPECT_TRUE(Playable(5)) << "the board still takes input";
+    }
+}
+
 TEST_F(DailyChallengeTest, CloseLeavesWithTheClosingSound) {
     PopupDailyChallenge* calendar = OpenCalendar();
     ASSERT_NE(calendar, nullptr);
@@ -279,8 +346,9 @@ TEST_F(DailyChallengeTest, ADayMissingFromItsRecordCountsAsNotSolved) {
         day.UnlockData();
     march->ListDayChallengeData.pop_back();
     engine::LogCapture log;
-    Popups().ShowPopup(PopupType::Popup_DailyChallenge,
-                       {std::vector<Morvik::Spider::Data::DataChallengeMonthRef>{march, months[1]}});
+    Popups().ShowPopup(
+        PopupType::Popup_DailyChallenge,
+        {std::vector<Morvik::Spider::Data::DataChallengeMonthRef>{march, months[1]}});
     Settle();
     PopupDailyChallenge* calendar = Calendar();
     ASSERT_NE(calendar, nullptr);
@@ -299,7 +367,9 @@ TEST_F(DailyChallengeTest, ADayMissingFromItsRecordCountsAsNotSolved) {
 // the log and shows the model's months.
 TEST_F(DailyChallengeTest, MissingOrMistypedDataFallsBackToTheModelsMonths) {
     const std::vector<std::vector<std::any>> inputs = {
-        {}, {std::string("not months")}, {std::vector<Morvik::Spider::Data::DataChallengeMonthRef>{}}};
+        {},
+        {std::string("not months")},
+        {std::vector<Morvik::Spider::Data::DataChallengeMonthRef>{}}};
     for (const auto& data : inputs) {
         SCOPED_TRACE(data.size());
         engine::LogCapture log;
