@@ -2,11 +2,19 @@
 // The whole game stood on a chosen day (15 April 2026 unless a test says otherwise), with
 // helpers to open the calendar and to tap its cells where they are on the screen.
 #include <memory>
+#include <ostream>
 
 #include "controller/clock.h"
 #include "model/date_time.h"
 #include "ui/popups/popup_test_fixture.h"
 #include "ui/type_sound.h"
+
+namespace Morvik::Spider::Utils {
+// Dates in failure messages read as dates.
+inline void PrintTo(const DateTime& date, std::ostream* out) {
+    *out << date.ToIsoText();
+}
+}  // namespace Morvik::Spider::Utils
 
 namespace Morvik::Spider::Popup {
 class PopupDailyChallenge;

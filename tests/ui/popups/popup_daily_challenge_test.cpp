@@ -308,14 +308,20 @@ TEST_F(DailyChallengeTest, ADayWhoseDealDoesNotLoadClosesNothingAndChangesNothin
     }
 }
 
-TEST_F(DailyChallengeTest, CloseLeavesWithTheClosingSound) {
-    PopupDailyChallenge* calendar = OpenCalendar();
-    ASSERT_NE(calendar, nullptr);
-    const int closes = SoundCount(TypeSound::close_popup);
-    Tap(calendar->BackButton());
-    EXPECT_EQ(Popups().TotalPopupOnStack(), 0);
-    EXPECT_FALSE(calendar->Object().ActiveSelf());
-    EXPECT_EQ(SoundCount(TypeSound::close_popup), closes + 1);
+TEST_F(DailyChallengeTest, CloseAndTheBackKeyLeaveWithTheClosingSound) {
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey);
+        PopupDailyChallenge* calendar = OpenCalendar();
+        ASSERT_NE(calendar, nullptr);
+        const int closes = SoundCount(TypeSound::close_popup);
+        if (byKey)
+            PressBack();
+        else
+            Tap(calendar->BackButton());
+        EXPECT_EQ(Popups().TotalPopupOnStack(), 0);
+        EXPECT_FALSE(calendar->Object().ActiveSelf());
+        EXPECT_EQ(SoundCount(TypeSound::close_popup), closes + 1);
+    }
 }
 
 // The solved flag of a tapped day comes from the grid that was tapped, not from the page the
@@ -430,6 +436,20 @@ TEST_F(DailyJanuaryTest, DecemberOfLastYearIsPlayable) {
     calendar = OpenCalendar();
     ASSERT_NE(calendar, nullptr);
     EXPECT_EQ(StateOf(Cell({2026, 12, 24})), State::Done);
+}
+
+// A record that offers this year's December in January (months are matched by number) hands
+// back December dates of the wrong year; the previous page still stays on last December.
+TEST_F(DailyJanuaryTest, AStaleDecemberStillSelectsLastDecembersDay) {
+    Solve(1, 1, 4);
+    auto& months = GameModel::Instance().ListDataChallengeMonth;
+    months[0] = Morvik::Spider::Data::DataChallengeYear::Build(2027).ListDataChallengeMonth[11];
+    PopupDailyChallenge* calendar = OpenCalendar();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->CurrentPage(), 0);
+    EXPECT_EQ(calendar->SelectedDate(), DateTime(2026, 12, 31));
+    EXPECT_EQ(calendar->Picker(0)->ReferenceDateTime(), DateTime(2026, 12, 1));
+    EXPECT_TRUE(Cell({2026, 12, 31})->IsOn());
 }
 
 }  // namespace
