@@ -49,6 +49,10 @@ struct OpeningCase {
     const char* status;
 };
 
+void PrintTo(const OpeningCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DailyOpeningTest : public DailyChallengeTest,
                          public ::testing::WithParamInterface<OpeningCase> {};
 
