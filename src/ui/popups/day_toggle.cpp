@@ -60,14 +60,12 @@ void DayToggle::PointerUp(const engine::PointerData& data) {
     isPointerDown = false;
     if (!tapped || !Object().ActiveInHierarchy() || !Enabled() || !interactable_)
         return;
-    m_clicked = true;
     // The cells of one month form a group: the tapped one comes on (it stays on when it already
     // was) and the others go off.
     if (DatePicker* picker = datePicker.Get())
         picker->SelectToggle(*this);
     else
         SetIsOn(true);
-    m_clicked = false;
     onDateSelected.Raise(m_dateTime);
 }
 

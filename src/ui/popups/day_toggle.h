@@ -51,7 +51,6 @@ class DayToggle final : public engine::Component {
     void PointerExit();
     void PointerUp(const engine::PointerData& data);
 
-    bool m_clicked = false;
     bool isPointerIn = false;
     bool isPointerDown = false;
     engine::Ref<engine::Clickable> trigger;

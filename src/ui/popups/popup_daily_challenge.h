@@ -118,8 +118,8 @@ class PopupDailyChallenge final : public PopupBase {
         txtStatusRect;
     engine::Ref<engine::Text> txtMonthOrientation, txtStatusOrientation;
 
-    // Not in the layout table: the title row, the month row, the pager and the solved count
-    // also move between the two shapes.
+    // The title row, the month row, the pager and the solved count move between the two
+    // shapes too.
     engine::Ref<engine::SceneObject> title_, monthRow_, allTime_;
     engine::Ref<engine::Text> txtTitle_, txtAllTimeCaption_;
     engine::Ref<UI::XButton> btnLeft_, btnRight_;

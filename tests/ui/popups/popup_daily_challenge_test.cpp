@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "board/game_play_ui.h"
+#include "board/hud_button.h"
 #include "config/config_manager.h"
 #include "controller/game_controller.h"
 #include "engine/graphics.h"
@@ -190,8 +192,13 @@ TEST_F(DailyChallengeTest, TheArrowsAndASwipeTurnThePageWithoutPickingADay) {
         << "the cell under the swipe was not tapped";
 }
 
+// The whole road through the real views: the HUD's menu button, the menu's daily button, a
+// day, Play.
 TEST_F(DailyChallengeTest, PlayFromTheMenuLoadsTheDayAndClosesBoth) {
-    GameController::Instance().RequestShowPopupMenu();
+    auto* hud = Morvik::Spider::UI::GamePlayUI::Instance();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_GT(hud->GetParts().buttons.size(), 1u);
+    Tap(hud->GetParts().buttons[1]->Object());
     Settle();
     auto* menu = Top<PopupMenu>();
     ASSERT_NE(menu, nullptr);
