@@ -29,8 +29,8 @@
 #include "engine/audio.h"
 #include "engine/backend/sdl2/sdl_audio_device.h"
 #include "engine/backend/sdl2/sdl_draw_list_renderer.h"
-#include "engine/backend/sdl2/sdl_pointer_events.h"
 #include "engine/backend/sdl2/sdl_platform.h"
+#include "engine/backend/sdl2/sdl_pointer_events.h"
 #include "engine/backend/web/web_data_folder_sync.h"
 #include "engine/backend/web/web_scene_query.h"
 #include "engine/image.h"
@@ -87,13 +87,9 @@ EM_JS(void, WebSafeAreaInsets, (int* out), {
 // Figures the page and its tests read: when the first frame was shown, when each frame began
 // (performance.now() time) and how long its work took.
 EM_JS(void, WebRecordFrame, (double workMs, double nowMs), {
-    var s = Module.spiderFrames || (Module.spiderFrames = {
-                count : 0,
-                firstFrameAt : 0,
-                workMs : [],
-                intervals : [],
-                startedAt : []
-            });
+    var s = Module.spiderFrames ||
+            (Module.spiderFrames =
+                 {count : 0, firstFrameAt : 0, workMs : [], intervals : [], startedAt : []});
     if (s.count == 0) {
         s.firstFrameAt = performance.now();
         if (Module.onFirstFrame)

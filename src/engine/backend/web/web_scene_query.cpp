@@ -122,7 +122,9 @@ std::string& Answer() {
 }
 
 EM_JS(void, WebInstallQueries, (), {
-    Module.spiderScene = function() { return JSON.parse(UTF8ToString(_spider_web_scene())); };
+    Module.spiderScene = function() {
+        return JSON.parse(UTF8ToString(_spider_web_scene()));
+    };
     Module.spiderObjectsAt = function(x, y) {
         return JSON.parse(UTF8ToString(_spider_web_objects_at(x, y)));
     };
