@@ -53,10 +53,10 @@ void LevelSliderView::Build(engine::Vec2 size) {
     auto& image = picture.AddComponent<engine::UiImage>();
     image.SetHitTestable(false);
     avata = image.Handle<engine::UiImage>();
-    lvText = Parts::Label(root, "TxtLevel", {0, 0}, {150, 80}, 46, Parts::kInk)
-                 .Handle<engine::Text>();
-    txtTitle = Parts::Label(root, "TxtTitle", {0, 0}, {500, 60}, 38, Parts::kInk)
-                   .Handle<engine::Text>();
+    lvText =
+        Parts::Label(root, "TxtLevel", {0, 0}, {150, 80}, 46, Parts::kInk).Handle<engine::Text>();
+    txtTitle =
+        Parts::Label(root, "TxtTitle", {0, 0}, {500, 60}, 38, Parts::kInk).Handle<engine::Text>();
     engine::SceneObject& track = Parts::Box(root, "Track", {0, 0}, {500, 44});
     Parts::Plate(track, kTrack);
     track_ = track.Handle();

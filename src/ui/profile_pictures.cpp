@@ -80,8 +80,8 @@ float Spider(P p) {
     }};
     const P m{std::abs(p.x), p.y};  // the legs are mirrored
     for (const auto& leg : kLegs)
-        d = std::min(d, std::min(Segment(m, leg[0], leg[1], 0.065f),
-                                 Segment(m, leg[1], leg[2], 0.055f)));
+        d = std::min(
+            d, std::min(Segment(m, leg[0], leg[1], 0.065f), Segment(m, leg[1], leg[2], 0.055f)));
     return d;
 }
 float Web(P p) {

@@ -59,8 +59,8 @@ void PopupProfile::Build() {
     Parts::Plate(board, Parts::kPanel);
     board.AddComponent<UI::XButton>();  // a press on the panel goes no further
     tranBoard = board.Handle();
-    txtHeader_ =
-        Parts::Label(board, "TxtHeader", {0, 650}, {800, 90}, 60, Parts::kInk).Handle<engine::Text>();
+    txtHeader_ = Parts::Label(board, "TxtHeader", {0, 650}, {800, 90}, 60, Parts::kInk)
+                     .Handle<engine::Text>();
 
     engine::SceneObject& bar = Parts::Box(board, "LevelSlider", {0, 505}, {900, 160});
     auto& slider = bar.AddComponent<LevelSliderView>();

@@ -39,7 +39,8 @@ void ProfileItem::Build(engine::Vec2 size) {
     imgbackGround = Parts::Plate(row, colorEven).Handle<engine::UiImage>();
     const float textWidth = size.x - 190;
     const float textX = -size.x / 2 + 36 + textWidth / 2;
-    auto& title = Parts::Label(row, "TxtTitle", {textX, 18}, {textWidth, 80}, kTitleSize, Parts::kInk);
+    auto& title =
+        Parts::Label(row, "TxtTitle", {textX, 18}, {textWidth, 80}, kTitleSize, Parts::kInk);
     title.SetAlignment(engine::TextAlignH::Left, engine::TextAlignV::Middle);
     txtTitle = title.Handle<engine::Text>();
     auto& level = Parts::Label(row, "TxtLevel", {textX, -40}, {textWidth, 40}, 30, kLevelInk);

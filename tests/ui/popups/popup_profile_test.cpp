@@ -11,11 +11,13 @@
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/settings_store.h"
+#include "engine/widgets.h"
 #include "model/game_model.h"
 #include "ui/level_slider_view.h"
 #include "ui/popups/avata_item.h"
 #include "ui/popups/avata_ui.h"
 #include "ui/popups/popup_profile.h"
+#include "ui/popups/popup_setting.h"
 #include "ui/popups/popup_test_fixture.h"
 #include "ui/popups/profile_item.h"
 #include "ui/popups/titles_ui.h"
@@ -51,7 +53,8 @@ class ProfileTest : public PopupGameTest {
     static void TenTitles() {
         std::vector<TitleUnit> titles;
         for (int level = 1; level <= 10; ++level)
-            titles.push_back({"T" + std::to_string(level), "earn T" + std::to_string(level), level});
+            titles.push_back(
+                {"T" + std::to_string(level), "earn T" + std::to_string(level), level});
         ConfigManager::Instance().titlesData.item = titles;
     }
     PopupProfile* Open() {
@@ -72,7 +75,8 @@ class ProfileTest : public PopupGameTest {
     }
     static int Clicks() {
         const auto& played = SoundManager::Instance()->Requested();
-        return static_cast<int>(std::count(played.begin(), played.end(), TypeSound::sfx_button_click));
+        return static_cast<int>(
+            std::count(played.begin(), played.end(), TypeSound::sfx_button_click));
     }
 
   private:
@@ -361,6 +365,53 @@ TEST_F(ProfileTest, TheNewTitleMarkerScalesIn) {
     EXPECT_FALSE(bar.IsMarkerShown());
 }
 
+// A row below the end of the viewport takes no tap until the list is dragged up to it.
+TEST_F(ProfileTest, TheListScrollsToRowsBelowTheViewport) {
+    GameModel& model = GameModel::Instance();
+    model.LevelUser = ConfigManager::Instance().LevelUserConfig.MaxLevelUser;
+    model.IdTitleSelected = 0;
+    PopupProfile* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    const auto& list = *popup->TitleView();
+    const int last = list.RowCount() - 1;
+    ASSERT_GE(last, 10);
+    ProfileItem& row = *list.Row(last);
+    ASSERT_TRUE(row.Object().ActiveSelf());
+    TapAt(ScreenCentre(row.Object()));
+    EXPECT_EQ(model.IdTitleSelected, 0) << "a row outside the viewport is not pressed";
+    const engine::Vec2 centre = ScreenCentre(list.Object());
+    for (int pull = 0; pull < 3; ++pull) {
+        platform.Drag(platform.Frame(), {centre.x, centre.y + 250}, {centre.x, centre.y - 250}, 20);
+        RunSeconds(1.0);
+    }
+    EXPECT_GT(list.Scroll()->NormalizedPosition().y, 0.99f);
+    Tap(row.Object());
+    EXPECT_EQ(model.IdTitleSelected, last);
+    EXPECT_EQ(EventCount("ui_action_Title", "action_title_pick", std::to_string(last)), 1);
+}
+
+// The way a player gets here: the settings popup's profile button, then the back button.
+TEST_F(ProfileTest, TheSettingsPopupOpensItAndTheBackButtonClosesIt) {
+    GameModel& model = GameModel::Instance();
+    model.IsNewNotiTitle = true;
+    Popups().ShowPopup(PopupType::Popup_Setting, {});
+    Settle();
+    auto* settings = Top<Morvik::Spider::Popup::PopupSetting>();
+    ASSERT_NE(settings, nullptr);
+    engine::SceneObject* profileButton = settings->Object().FindRecursive("BtnAvatar");
+    ASSERT_NE(profileButton, nullptr);
+    Tap(*profileButton);
+    Settle();
+    PopupProfile* popup = Top<PopupProfile>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(model.IsNewNotiTitle) << "opening the profile clears the new-title marker";
+    EXPECT_FALSE(popup->LevelBar()->IsMarkerShown());
+    Tap(popup->BackButton());
+    Settle();
+    EXPECT_EQ(Top<PopupProfile>(), nullptr);
+    EXPECT_NE(Top<Morvik::Spider::Popup::PopupSetting>(), nullptr);
+}
+
 // A damaged avatar list or profile shows a picture and says what was wrong.
 TEST_F(ProfileTest, BadAvatarNamesAndChoicesStillShowAPicture) {
     auto& avatars = ConfigManager::Instance().avataData.item;
@@ -390,8 +441,12 @@ TEST(ProfilePictures, AvatarNamesAreReadStrictly) {
         const char* name;
         int number;
     };
-    const Case cases[] = {{"Avatar/avatar_0", 0},  {"Avatar/avatar_11", 11}, {"Avatar/avatar_", -1},
-                          {"Avatar/avatar_3x", -1}, {"avatar_3", -1},         {"Avatar/avatar_-1", -1},
+    const Case cases[] = {{"Avatar/avatar_0", 0},
+                          {"Avatar/avatar_11", 11},
+                          {"Avatar/avatar_", -1},
+                          {"Avatar/avatar_3x", -1},
+                          {"avatar_3", -1},
+                          {"Avatar/avatar_-1", -1},
                           {"", -1}};
     for (const Case& c : cases)
         EXPECT_EQ(AvatarNumber(c.name), c.number) << c.name;
