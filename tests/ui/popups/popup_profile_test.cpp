@@ -37,7 +37,7 @@ using Morvik::Spider::Sound::TypeSound;
 using Morvik::Spider::Titles::AvataItem;
 using Morvik::Spider::Titles::ProfileItem;
 
-class ProfileTest : public PopupGameTest {
+class ProfilePopupTest : public PopupGameTest {
   protected:
     void SetUp() override {
         PopupGameTest::SetUp();
@@ -85,7 +85,7 @@ class ProfileTest : public PopupGameTest {
 };
 
 // How many rows show and where the locked ones begin, for a few levels of the player.
-TEST_F(ProfileTest, TheListShowsRowsUpToSixPastTheBestTitleBelowTheLevel) {
+TEST_F(ProfilePopupTest, TheListShowsRowsUpToSixPastTheBestTitleBelowTheLevel) {
     TenTitles();
     struct Case {
         int level;
@@ -127,7 +127,7 @@ TEST_F(ProfileTest, TheListShowsRowsUpToSixPastTheBestTitleBelowTheLevel) {
     }
 }
 
-TEST_F(ProfileTest, ReopeningShowsTheSameRowsAsTheFirstOpening) {
+TEST_F(ProfilePopupTest, ReopeningShowsTheSameRowsAsTheFirstOpening) {
     TenTitles();
     GameModel::Instance().LevelUser = 3;
     PopupProfile* first = Open();
@@ -140,7 +140,7 @@ TEST_F(ProfileTest, ReopeningShowsTheSameRowsAsTheFirstOpening) {
     EXPECT_EQ(std::count(shownFirst.begin(), shownFirst.end(), true), 7);
 }
 
-TEST_F(ProfileTest, TappingAnUnlockedRowChoosesItsTitle) {
+TEST_F(ProfilePopupTest, TappingAnUnlockedRowChoosesItsTitle) {
     TenTitles();
     GameModel& model = GameModel::Instance();
     model.LevelUser = 3;
@@ -166,7 +166,7 @@ TEST_F(ProfileTest, TappingAnUnlockedRowChoosesItsTitle) {
     EXPECT_EQ(EventCount("ui_action_Title", "action_title_pick", "2"), 2);
 }
 
-TEST_F(ProfileTest, ALockedRowIgnoresTaps) {
+TEST_F(ProfilePopupTest, ALockedRowIgnoresTaps) {
     TenTitles();
     GameModel& model = GameModel::Instance();
     model.LevelUser = 3;
@@ -186,7 +186,7 @@ TEST_F(ProfileTest, ALockedRowIgnoresTaps) {
     EXPECT_FALSE(engine::Settings().HasKey(GameModel::KEY_FIRST_AUTOCHANGE));
 }
 
-TEST_F(ProfileTest, OpeningTheAvatarsTabMarksTheAvatarWithoutAPick) {
+TEST_F(ProfilePopupTest, OpeningTheAvatarsTabMarksTheAvatarWithoutAPick) {
     GameModel& model = GameModel::Instance();
     model.IdAvataSelected = 3;
     PopupProfile* popup = Open();
@@ -219,7 +219,7 @@ TEST_F(ProfileTest, OpeningTheAvatarsTabMarksTheAvatarWithoutAPick) {
     EXPECT_FALSE(popup->AvataView()->Object().ActiveSelf());
 }
 
-TEST_F(ProfileTest, TappingAnAvatarChoosesItAndTheLevelBarShowsIt) {
+TEST_F(ProfilePopupTest, TappingAnAvatarChoosesItAndTheLevelBarShowsIt) {
     GameModel& model = GameModel::Instance();
     model.IdAvataSelected = 0;
     PopupProfile* popup = Open();
@@ -238,7 +238,7 @@ TEST_F(ProfileTest, TappingAnAvatarChoosesItAndTheLevelBarShowsIt) {
 
 // The choices are written with the profile when made: a restart that follows without a pause
 // or a quit finds them.
-TEST_F(ProfileTest, ChoicesSurviveARestart) {
+TEST_F(ProfilePopupTest, ChoicesSurviveARestart) {
     TenTitles();
     GameModel::Instance().LevelUser = 5;
     PopupProfile* popup = Open();
@@ -264,7 +264,7 @@ TEST_F(ProfileTest, ChoicesSurviveARestart) {
     EXPECT_EQ(GameModel::Instance().IdAvataSelected, 7);
 }
 
-TEST_F(ProfileTest, AtTheHighestLevelTheBarIsFullAndAGainDoesNotAnimate) {
+TEST_F(ProfilePopupTest, AtTheHighestLevelTheBarIsFullAndAGainDoesNotAnimate) {
     GameModel& model = GameModel::Instance();
     const int maxLevel = ConfigManager::Instance().LevelUserConfig.MaxLevelUser;
     model.LevelUser = maxLevel;
@@ -285,7 +285,7 @@ TEST_F(ProfileTest, AtTheHighestLevelTheBarIsFullAndAGainDoesNotAnimate) {
 
 // A level-up that reaches a title: after the bar fills, the level pops and plays its sound;
 // a second later the title changes, slowly unless the player had chosen one by hand.
-TEST_F(ProfileTest, ALevelUpThatReachesATitleShowsIt) {
+TEST_F(ProfilePopupTest, ALevelUpThatReachesATitleShowsIt) {
     struct Case {
         const char* name;
         bool chosenByHand;
@@ -344,7 +344,7 @@ TEST_F(ProfileTest, ALevelUpThatReachesATitleShowsIt) {
     }
 }
 
-TEST_F(ProfileTest, TheNewTitleMarkerScalesIn) {
+TEST_F(ProfilePopupTest, TheNewTitleMarkerScalesIn) {
     GameModel& model = GameModel::Instance();
     model.IsNewNotiTitle = false;
     PopupProfile* popup = Open();
@@ -366,7 +366,7 @@ TEST_F(ProfileTest, TheNewTitleMarkerScalesIn) {
 }
 
 // A row below the end of the viewport takes no tap until the list is dragged up to it.
-TEST_F(ProfileTest, TheListScrollsToRowsBelowTheViewport) {
+TEST_F(ProfilePopupTest, TheListScrollsToRowsBelowTheViewport) {
     GameModel& model = GameModel::Instance();
     model.LevelUser = ConfigManager::Instance().LevelUserConfig.MaxLevelUser;
     model.IdTitleSelected = 0;
@@ -391,7 +391,7 @@ TEST_F(ProfileTest, TheListScrollsToRowsBelowTheViewport) {
 }
 
 // The way a player gets here: the settings popup's profile button, then the back button.
-TEST_F(ProfileTest, TheSettingsPopupOpensItAndTheBackButtonClosesIt) {
+TEST_F(ProfilePopupTest, TheSettingsPopupOpensItAndTheBackButtonClosesIt) {
     GameModel& model = GameModel::Instance();
     model.IsNewNotiTitle = true;
     Popups().ShowPopup(PopupType::Popup_Setting, {});
@@ -413,7 +413,7 @@ TEST_F(ProfileTest, TheSettingsPopupOpensItAndTheBackButtonClosesIt) {
 }
 
 // A damaged avatar list or profile shows a picture and says what was wrong.
-TEST_F(ProfileTest, BadAvatarNamesAndChoicesStillShowAPicture) {
+TEST_F(ProfilePopupTest, BadAvatarNamesAndChoicesStillShowAPicture) {
     auto& avatars = ConfigManager::Instance().avataData.item;
     avatars = {{"Avatar/avatar_1", 0}, {"Avatar/avatar_x", 0}, {"", 0}};
     GameModel& model = GameModel::Instance();
