@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/h_event_system.h"
 #include "config/config_manager.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
@@ -410,6 +411,30 @@ TEST_F(ProfilePopupTest, TheSettingsPopupOpensItAndTheBackButtonClosesIt) {
     Settle();
     EXPECT_EQ(Top<PopupProfile>(), nullptr);
     EXPECT_NE(Top<Morvik::Spider::Popup::PopupSetting>(), nullptr);
+
+    // The back key closes it too, and only it.
+    Tap(*profileButton);
+    Settle();
+    ASSERT_NE(Top<PopupProfile>(), nullptr);
+    PressBack();
+    Settle();
+    EXPECT_EQ(Top<PopupProfile>(), nullptr);
+    EXPECT_NE(Top<Morvik::Spider::Popup::PopupSetting>(), nullptr);
+}
+
+// A cloud profile merged in while the popup is open moves its level bar at once.
+TEST_F(ProfilePopupTest, AMergedCloudProfileUpdatesTheLevelBar) {
+    GameModel& model = GameModel::Instance();
+    model.LevelUser = 2;
+    model.ExpUser = 10;
+    PopupProfile* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->LevelBar()->LevelText(), "Lv.2");
+    model.LevelUser = 9;
+    model.ExpUser = 77;
+    Morvik::Spider::HEventSystem::Instance()->LoadUserProfileSuccess.Raise();
+    EXPECT_EQ(popup->LevelBar()->LevelText(), "Lv.9");
+    EXPECT_EQ(popup->LevelBar()->ExpText(), "77/" + std::to_string(model.GetLevelInfo().Required));
 }
 
 // A damaged avatar list or profile shows a picture and says what was wrong.
