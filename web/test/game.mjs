@@ -6,7 +6,8 @@
 //     it joins another pile and the move counter counts it;
 //   - leaving the page and coming back resumes that moved board (the player's data folder lives
 //     in IndexedDB);
-//   - damaged records are reported and kept aside, and the game still shows a playable board;
+//   - damaged records and a damaged settings store are reported and kept aside, and the game
+//     still shows a playable board;
 //   - with the deal files the game picks from damaged on the way to the browser, the game says
 //     "Can't load level map : ..." and the page keeps running;
 //   - nothing is logged as a console error.
@@ -293,14 +294,20 @@ async function playViewport(browser, server, name, contextOptions) {
     check(counter(resumed.objects, 'Moves') === movesBefore + 1, 'the resumed game lost its move count');
     result.resumedBoardMs = Math.round(resumed.settledAt);
 
-    // Damaged records: reported in the game's log, kept aside, and the game still shows a
-    // playable board. The backup it restores from is the save before the last one, so which
+    // Damaged records and settings store: reported in the game's log, kept aside, and the game
+    // still shows a playable board. The backup it restores from is the save before the last one, so which
     // board that is is reported (`afterDamage`), not checked.
     const files = Object.keys(recordsAfter);
     check(files.length > 0, 'no record files in the data folder');
     await page.evaluate(([dir, files]) => new Promise((resolve, reject) => {
-      for (const f of files) window.Module.FS.writeFile(`${dir}/${f}`, 'this is no record');
-      window.Module.FS.syncfs(false, (e) => (e ? reject(e) : resolve()));
+      const FS = window.Module.FS;
+      for (const f of files) FS.writeFile(`${dir}/${f}`, 'this is no record');
+      // The settings store too, without its write-ahead log (which would still hold every page).
+      FS.writeFile(`${dir}/settings.sqlite`, 'this is no settings database');
+      for (const extra of ['-wal', '-shm']) {
+        try { FS.unlink(`${dir}/settings.sqlite${extra}`); } catch { /* not there */ }
+      }
+      FS.syncfs(false, (e) => (e ? reject(e) : resolve()));
     }), [DATA, files]);
     await page.reload({ waitUntil: 'load' });
     await waitForFrames(page, 1);
@@ -311,12 +318,14 @@ async function playViewport(browser, server, name, contextOptions) {
     const text = await gameLog(page);
     check(/damaged|unusable|restored|cannot be deciphered/i.test(text),
           'the damaged records were not reported in the game log');
+    check(/Settings store: .*damaged/.test(text), 'the damaged settings store was not reported in the game log');
     // Nothing is thrown away: the damaged bytes are kept beside the record for inspection.
     const aside = await page.evaluate((dir) => window.Module.FS.readdir(dir)
       .filter((f) => f.includes('.damaged'))
       .map((f) => window.Module.FS.readFile(`${dir}/${f}`, { encoding: 'utf8' })), DATA);
-    check(aside.length >= files.length && aside.every((t) => t === 'this is no record'),
-          `the damaged records were not kept aside whole (${aside.length} kept for ${files.length})`);
+    check(aside.filter((t) => t === 'this is no record').length === files.length &&
+          aside.includes('this is no settings database'),
+          `the damaged files were not kept aside whole (${aside.length} kept)`);
   } catch (e) {
     log.errors.push(`check failed: ${e.message}`);
   }
