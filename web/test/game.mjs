@@ -295,8 +295,8 @@ async function playViewport(browser, server, name, contextOptions) {
     result.resumedBoardMs = Math.round(resumed.settledAt);
 
     // Damaged records and settings store: reported in the game's log, kept aside, and the game
-    // still shows a playable board. The backup it restores from is the save before the last one, so which
-    // board that is is reported (`afterDamage`), not checked.
+    // still shows a playable board. The backup it restores from is the save before the last
+    // one, so which board that is is reported (`afterDamage`), not checked.
     const files = Object.keys(recordsAfter);
     check(files.length > 0, 'no record files in the data folder');
     await page.evaluate(([dir, files]) => new Promise((resolve, reject) => {
