@@ -26,6 +26,9 @@ struct AppOptions {
     // The desktop window turns itself on O and switches full screen on F11; elsewhere the game
     // asks the platform.
     bool windowHandlesShapeKeys = false;
+    // The developer panels (admin popup, cheat panel, near-win board) and their keys exist
+    // only in a run started with --developer.
+    bool developer = false;
 };
 
 struct AppContext {

@@ -93,7 +93,7 @@ class HeadlessPlatform final : public IPlatform {
         double seconds = 0;  // when frame is -1
         std::optional<PointerEvent> pointer;
         std::optional<KeyEvent> key;
-        std::optional<std::string> text;
+        std::optional<std::string> text = std::nullopt;
         std::size_t order = 0;  // keeps same-frame events in the order they were scripted
     };
     void Add(Scripted event);
