@@ -135,7 +135,15 @@ void PopupToolsAdmin::OnLoadMapClick() {
     engine::Log::Info("Path get: " + path);
     OnCloseClick();
     engine::Log::Info("Load path: " + path);
-    MVC::GameController::Instance().InitGamePlaySceneWithNameForToolCheat(path);
+    // The game shows nothing for a deal that cannot be read; the developer who typed the name
+    // sees the loader's notice on the board.
+    MVC::GameController& controller = MVC::GameController::Instance();
+    const engine::EventToken token = controller.OnShowTextNotify.Subscribe(
+        [](const std::string& text) {
+            MVC::GameController::Instance().RequestShowBoardTextInfo(text, kNoticeSeconds);
+        });
+    controller.InitGamePlaySceneWithNameForToolCheat(path);
+    controller.OnShowTextNotify.Unsubscribe(token);
 }
 
 void PopupToolsAdmin::OnChangeCinematicClick() {
@@ -147,7 +155,7 @@ void PopupToolsAdmin::OnChangeCinematicClick() {
     }
     if (Cinematic::CinematicManager* cinematics = Cinematic::CinematicManager::Instance())
         cinematics->SetTestIndex(std::min(*index, kMaxCinematicIndex));
-    MVC::GameController::Instance().RequestShowBoardTextInfo(kChangedNotice, 2);
+    MVC::GameController::Instance().RequestShowBoardTextInfo(kChangedNotice, kNoticeSeconds);
 }
 
 void PopupToolsAdmin::OnCloseClick() {

@@ -2,7 +2,8 @@
 // PopupToolsAdmin: the developer's admin popup (kind ToolsAdmin), only in a --developer run.
 // Three text inputs and four buttons:
 //   delete user        asks the cloud backup to replace the player's stored record with a new one
-//   load map           suit count (1, 2, anything else 4) and deal name: starts that deal
+//   load map           suit count (1, 2, anything else 4) and deal name: starts that deal (a
+//                      deal that cannot be read leaves the board and shows the loader's notice)
 //   change cinematic   the cinematic the next win plays (capped at 9), then "Change completed"
 //   close
 // An input that is not a whole number makes its action stop with a log line.
@@ -29,6 +30,7 @@ class PopupToolsAdmin final : public Popup::PopupBase {
   public:
     static constexpr int kMaxCinematicIndex = 9;
     static constexpr const char* kChangedNotice = "Change completed";
+    static constexpr float kNoticeSeconds = 2;
 
     [[nodiscard]] static engine::Template MakeTemplate();
 
