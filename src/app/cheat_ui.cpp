@@ -62,7 +62,7 @@ CheatUI& CheatUI::Build(engine::SceneObject& object) {
     engine::Ref<CheatUI> self = cheat.Handle<CheatUI>();
     auto button = [&](const char* name, float y, const char* label, auto action) {
         auto& b = Parts::Button(panel, name, {0, y}, kButtonSize, Parts::kBlue);
-        b.SetText(label);
+        cheat.labels_.emplace_back(b.Handle<UI::XButton>(), label);
         b.AddOnClicked([self, action](UI::XButton&) {
             if (CheatUI* c = self.Get())
                 action(*c);
@@ -103,6 +103,9 @@ bool CheatUI::IsShown() const {
 }
 
 void CheatUI::ShowCheat() {
+    for (auto& [button, label] : labels_)
+        if (UI::XButton* b = button.Get())
+            b->SetText(label);
     if (engine::TextField* field = txtCurrentLevel.Get())
         field->SetValue(std::to_string(MVC::GameModel::Instance().LevelUser));
     if (engine::SceneObject* panel = root.Get())

@@ -8,6 +8,8 @@
 //   CheatTrophy       one trophy more
 // A level that is not a whole number changes nothing (log line).
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/ref.h"
@@ -49,6 +51,7 @@ class CheatUI final : public engine::Component {
     engine::Ref<engine::SceneObject> root;
     engine::Ref<engine::TextField> txtCurrentLevel;
     engine::Ref<UI::XButton> btnWin_, btnSetLevel_, btnAddLevel_, btnTrophy_;
+    std::vector<std::pair<engine::Ref<UI::XButton>, std::string>> labels_;
 };
 
 }  // namespace Morvik::Spider::Tools

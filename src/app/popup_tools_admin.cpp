@@ -25,9 +25,12 @@ constexpr engine::Vec2 kFieldSize{760, 100};
 constexpr engine::Vec2 kButtonSize{760, 110};
 constexpr engine::Color kField{1, 1, 1, 1};
 
-// A one-line text field whose placeholder says what it takes.
-engine::TextField& Field(engine::SceneObject& panel, const char* name, const char* placeholder,
-                         float y) {
+// A one-line text field with a caption above it saying what it takes.
+engine::TextField& Field(engine::SceneObject& panel, const char* name, const char* caption,
+                         const char* placeholder, float y) {
+    Parts::Label(panel, (std::string(name) + "Caption").c_str(), {0, y + 78}, {760, 50}, 36,
+                 Parts::kGrey)
+        .SetText(caption);
     engine::SceneObject& box = Parts::Box(panel, name, {0, y}, kFieldSize);
     Parts::Plate(box, kField);
     engine::Text& text = Parts::Label(box, "Text", {0, 0}, {720, 90}, 44, Parts::kInk);
@@ -67,31 +70,34 @@ void PopupToolsAdmin::Build() {
     Parts::Label(panel, "TxtTitle", {0, 540}, {800, 100}, 56, Parts::kInk).SetText("Admin tools");
 
     _inputIndexCinematic =
-        Field(panel, "InputIndexCinematic", "Cinematic index (0-9)", 380)
+        Field(panel, "InputIndexCinematic", "Cinematic index", "0 to 9", 400)
             .Handle<engine::TextField>();
     _inputTypeCard =
-        Field(panel, "InputTypeCard", "Suits (1, 2 or 4)", 240).Handle<engine::TextField>();
+        Field(panel, "InputTypeCard", "Suits", "1, 2 or 4", 230).Handle<engine::TextField>();
     _inputNameMap =
-        Field(panel, "InputNameMap", "Deal name (Map_1_0)", 100).Handle<engine::TextField>();
+        Field(panel, "InputNameMap", "Deal name", "Map_1_0", 60).Handle<engine::TextField>();
 
-    auto button = [&](const char* name, float y, engine::Color color, const char* text,
+    auto button = [&](const char* name, float y, engine::Color color,
                       void (PopupToolsAdmin::*handler)()) {
         auto& b = Parts::Button(panel, name, {0, y}, kButtonSize, color);
         b.AddOnClicked(on(handler));
-        b.SetText(text);
         return b.Handle<UI::XButton>();
     };
     // Below the inputs, the two actions that use them, the delete, and close.
-    _btnChangeCinematic = button("BtnChangeCinematic", -200, Parts::kBlue, "Change cinematic",
-                                 &PopupToolsAdmin::OnChangeCinematicClick);
-    _btnLoadMap = button("BtnLoadMap", -320, Parts::kBlue, "Load map",
-                         &PopupToolsAdmin::OnLoadMapClick);
-    _btnDeleteUser = button("BtnDeleteUser", -440, engine::Color{0.72f, 0.25f, 0.22f, 1},
-                            "Delete user", &PopupToolsAdmin::OnDeleteUserClick);
-    _btnClose = button("BtnClose", -560, Parts::kGreen, "Close", &PopupToolsAdmin::OnCloseClick);
+    _btnChangeCinematic =
+        button("BtnChangeCinematic", -130, Parts::kBlue, &PopupToolsAdmin::OnChangeCinematicClick);
+    _btnLoadMap = button("BtnLoadMap", -250, Parts::kBlue, &PopupToolsAdmin::OnLoadMapClick);
+    _btnDeleteUser = button("BtnDeleteUser", -370, engine::Color{0.72f, 0.25f, 0.22f, 1},
+                            &PopupToolsAdmin::OnDeleteUserClick);
+    _btnClose = button("BtnClose", -490, Parts::kGreen, &PopupToolsAdmin::OnCloseClick);
 }
 
 void PopupToolsAdmin::OnCustomShow(const std::vector<std::any>& /*data*/) {
+    // A developer's panel: its texts are not in the localisation table.
+    _btnChangeCinematic->SetText("Change cinematic");
+    _btnLoadMap->SetText("Load map");
+    _btnDeleteUser->SetText("Delete user");
+    _btnClose->SetText("Close");
     OnCustomUpdate();
     FadeIn(kFadeInSeconds);
 }
@@ -102,7 +108,7 @@ void PopupToolsAdmin::OnCustomHide() {
 
 void PopupToolsAdmin::OnCustomUpdate() {
     // The landscape canvas is about 890 high: the panel shrinks to fit.
-    const float scale = GetScene().GetScreen().IsPortrait() ? 1.0f : 0.68f;
+    const float scale = GetScene().GetScreen().IsPortrait() ? 1.0f : 0.62f;
     panel_->Transform().SetLocalScale({scale, scale, 1});
 }
 

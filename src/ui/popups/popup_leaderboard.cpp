@@ -261,7 +261,17 @@ void PopupLeaderboard::ShowPage(const Services::LeaderboardPage& page) {
 
 void PopupLeaderboard::FillRow(Row& row, const Services::LeaderboardEntry& entry, bool own) {
     row.rank->SetText(entry.rank > 0 ? "#" + std::to_string(entry.rank) : "-");
+    // A long name is cut short so it never runs into the level column.
     std::string name = entry.name;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        if ((static_cast<unsigned char>(name[at]) & 0xC0) == 0x80)
+            continue;
+        if (++characters > kNameCharacters) {
+            name = name.substr(0, at) + "\u2026";
+            break;
+        }
+    }
     if (own)
         name += " (" + Parts::Localised("Leaderboard_You", "You") + ")";
     row.name->SetText(name);

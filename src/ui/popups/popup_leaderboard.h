@@ -27,6 +27,8 @@ class PopupLeaderboard final : public PopupBase {
   public:
     enum class State { Loading, Shown, Empty, Failed };
     static constexpr float kRowHeight = 96;
+    // Names longer than this are cut short with an ellipsis.
+    static constexpr std::size_t kNameCharacters = 22;
 
     [[nodiscard]] static engine::Template MakeTemplate();
     // The leaderboard on screen, or null.

@@ -197,10 +197,15 @@ TEST_F(LeaderboardGameTest, AnEmptyPageSaysSoAndAShorterPageHidesTheRowsItNoLong
     Morvik::Spider::Services::LeaderboardPage page;
     for (int i = 1; i <= 12; ++i)
         page.entries.push_back({i, "id" + std::to_string(i), "P" + std::to_string(i), 20 - i});
+    // A long name is cut by characters, not bytes; a shorter one with accents stays whole.
+    page.entries[0].name = "Dmitri Ivanovich Mendeleev";
+    page.entries[1].name = "Nguyễn Văn Bảo Nguyễn";
     auto* board = dynamic_cast<PopupLeaderboard*>(
         Popups().ShowPopup(PopupType::Popup_Leaderboard, {page}));
     ASSERT_NE(board, nullptr);
-    EXPECT_EQ(board->RowTexts().size(), 12u);
+    ASSERT_EQ(board->RowTexts().size(), 12u);
+    EXPECT_EQ(board->RowTexts()[0], "#1|Dmitri Ivanovich Mende…|19");
+    EXPECT_EQ(board->RowTexts()[1], "#2|Nguyễn Văn Bảo Nguyễn|18");
     EXPECT_EQ(board->OwnRowText(), "") << "no own place in the page";
     EXPECT_EQ(board->HighlightedRow(), -1);
     board->ShowPage({});
