@@ -13,6 +13,7 @@
 #include "services/online/game_services_manager.h"
 #include "services/online/online_events.h"
 #include "services/online/services_connection.h"
+#include "services/reminders/local_notification.h"
 #include "test_support/temp_folder.h"
 #include "tools/services_server/test_services_server.h"
 #include "ui/popups/popup_test_fixture.h"
@@ -35,6 +36,7 @@ class OnlineGameTest : public PopupGameTest {
         Morvik::Spider::Services::OnlineEvents::LoginSuccess().Clear();
         Morvik::Spider::Services::OnlineEvents::LoadUserProfileSuccess().Clear();
         server_.reset();
+        Morvik::Spider::Services::LocalNotification::Reset();
     }
 
     void StartGame(Setup setup) {

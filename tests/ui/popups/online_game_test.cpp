@@ -5,6 +5,7 @@
 #include "app/boot_game.h"
 #include "app/h_event_system.h"
 #include "engine/log.h"
+#include "services/reminders/local_notification.h"
 #include "ui/popups/online_game_fixture.h"
 #include "ui/popups/popup_leaderboard.h"
 #include "ui/popups/popup_notification.h"
@@ -39,6 +40,8 @@ TEST_F(OnlineStartTest, WithAServerTheGameSignsInOnceAsTheLastStepOfStartUp) {
     ASSERT_TRUE(RunUntil([] { return HEventSystem::Instance() != nullptr; }, 5));
     int hubLogins = 0;
     bool startUpOverAtLogin = false;
+    int hubProfiles = 0;
+    HEventSystem::Instance()->LoadUserProfileSuccess.Subscribe([&] { ++hubProfiles; });
     HEventSystem::Instance()->LoginSuccess.Subscribe([&] {
         ++hubLogins;
         // Signed in only after the board was dealt and the loading screen handed over.
@@ -53,6 +56,8 @@ TEST_F(OnlineStartTest, WithAServerTheGameSignsInOnceAsTheLastStepOfStartUp) {
     EXPECT_EQ(Services().userID.size(), 32u);
     EXPECT_EQ(hubLogins, 1);
     EXPECT_TRUE(startUpOverAtLogin);
+    // The cloud backup reads the player's record after the sign-in and says so through the hub.
+    EXPECT_TRUE(PumpUntil([&] { return hubProfiles == 1; }));
     ASSERT_TRUE(Playable());
     RunSeconds(1);
     EXPECT_EQ(hubLogins, 1) << "one sign-in per start";
@@ -97,6 +102,19 @@ TEST_F(OnlineStartTest, WithNoAddressNothingIsSentAndTheLeaderboardSaysThereIsNo
     EXPECT_FALSE(notice->NoButton()->Object().ActiveSelf());
     EXPECT_FALSE(Popups().IsOnStack(PopupType::Popup_Leaderboard));
     EXPECT_EQ(EventCount("ui_action_option", "action_option", "leaderboard"), 1);
+}
+
+TEST_F(OnlineStartTest, TheGameSchedulesRemindersInTheBackgroundAndWithdrawsThemOnReturn) {
+    using Morvik::Spider::Services::LocalNotification;
+    StartGame({});
+    RunSeconds(1.5);  // the reminders' set-up runs a second after the boot scene's first frame
+    ASSERT_TRUE(LocalNotification::Service().Scheduled().empty());
+    platform.SetPaused(true);
+    RunSeconds(0.1);
+    EXPECT_EQ(LocalNotification::Service().Scheduled().size(), 20u);
+    platform.SetPaused(false);
+    RunSeconds(0.1);
+    EXPECT_TRUE(LocalNotification::Service().Scheduled().empty());
 }
 
 class LeaderboardGameTest : public OnlineGameTest {
