@@ -7,6 +7,7 @@
 #include "engine/data_folder.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "model/board_check.h"
 #include "model/game_model.h"
 #include "services/atomic_file.h"
 #include "ui/popup_manager.h"
@@ -56,6 +57,11 @@ bool ToolsGameplay::CheatOnlyOneMoreStep() {
     } catch (const std::exception& error) {
         engine::Log::Error(std::string("Tools: the near-win board \"") + kEndDataResource +
                            "\" cannot be read (" + error.what() + "); the board stays");
+        return false;
+    }
+    if (std::optional<std::string> fault = Data::CheckBoard(deck)) {
+        engine::Log::Error(std::string("Tools: the near-win board \"") + kEndDataResource +
+                           "\" is not a playable board (" + *fault + "); the board stays");
         return false;
     }
     MainDeck = Data::DeckData(deck);

@@ -3,6 +3,9 @@
 // won by one scripted drag. Everything is typed and pressed as a developer would.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/cheat_ui.h"
 #include "app/popup_tools_admin.h"
 #include "app/tools_gameplay.h"
@@ -14,6 +17,7 @@
 #include "cinematic/cinematic_manager.h"
 #include "engine/camera.h"
 #include "engine/log.h"
+#include "services/atomic_file.h"
 #include "engine/resources.h"
 #include "engine/text_field.h"
 #include "model/deal_loader.h"
@@ -193,6 +197,37 @@ TEST_F(DeveloperToolsTest, TheCheatPanelsNearWinBoardIsWonByOneDrag) {
     EXPECT_TRUE(RunUntil([cinematics = CinematicManager::Instance()] {
         return cinematics->PlayingId() >= 0 || cinematics->IsFinishPending();
     }, 5));
+}
+
+TEST_F(DeveloperToolsTest, WriteDataKeepsTheBoardAndABrokenNearWinBoardChangesNothing) {
+    StartGame({.developer = true});
+    ToolsGameplay* tools = ToolsGameplay::Instance();
+    ASSERT_NE(tools, nullptr);
+    const std::string board = BoardJson();
+    ASSERT_TRUE(tools->WriteData());
+    auto written = Morvik::Spider::Services::AtomicFile::Read(folder.Path() + "/" +
+                                                              ToolsGameplay::kEndDataFile);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(Data::Json::parse(*written).dump(), board);
+
+    // A damaged or missing near-win board is logged and the board stays as it was.
+    const std::string content = engine::Resources::ContentRoot();
+    test_support::TempFolder broken;
+    for (const char* text : {"{\"ListPile\": [", "{}", ""}) {
+        SCOPED_TRACE(text);
+        if (*text != '\0') {
+            std::ofstream(broken.Path() + "/EndData.json") << text;
+        } else {
+            std::filesystem::remove(broken.Path() + "/EndData.json");
+        }
+        engine::LogCapture log;
+        engine::Resources::SetContentRoot(broken.Path());
+        const bool installed = tools->CheatOnlyOneMoreStep();
+        engine::Resources::SetContentRoot(content);
+        EXPECT_FALSE(installed);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "near-win board"));
+        EXPECT_EQ(BoardJson(), board);
+    }
 }
 
 TEST_F(DeveloperToolsTest, CheatLevelTakesAWholeNumberAndTheOtherCheatsAddOne) {
