@@ -69,15 +69,11 @@ CheatUI& CheatUI::Build(engine::SceneObject& object) {
         });
         return b.Handle<UI::XButton>();
     };
-    cheat.btnSetLevel_ = button("BtnSetLevel", 100, "Set level", [](CheatUI& c) {
-        c.Cheat1Level(c.txtCurrentLevel->Value());
-    });
-    cheat.btnAddLevel_ = button("BtnAddLevel", -20, "+1 level", [](CheatUI& c) {
-        c.InCrease1level();
-    });
-    cheat.btnTrophy_ = button("BtnTrophy", -140, "+1 trophy", [](CheatUI& c) {
-        c.CheatTrophy();
-    });
+    cheat.btnSetLevel_ = button("BtnSetLevel", 100, "Set level",
+                                [](CheatUI& c) { c.Cheat1Level(c.txtCurrentLevel->Value()); });
+    cheat.btnAddLevel_ =
+        button("BtnAddLevel", -20, "+1 level", [](CheatUI& c) { c.InCrease1level(); });
+    cheat.btnTrophy_ = button("BtnTrophy", -140, "+1 trophy", [](CheatUI& c) { c.CheatTrophy(); });
     cheat.btnWin_ = button("BtnWin", -260, "One move to win", [](CheatUI& c) { c.CheatWin(); });
     // Created hidden.
     panel.SetActive(false);

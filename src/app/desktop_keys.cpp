@@ -51,8 +51,8 @@ void DesktopKeys::DeveloperKeys(const engine::Input& input) {
     if (input.KeyDown(engine::Key::ToolsCheat))
         tools->ShowCheat();
     // W is a letter: while a text field has the focus it is typing, not the shortcut.
-    if (input.KeyDown(engine::Key::ToolsNearWin) && !input.TextEntryActive() &&
-        BoardTakesInput() && MVC::GameController::Instance().IsCanPause())
+    if (input.KeyDown(engine::Key::ToolsNearWin) && !input.TextEntryActive() && BoardTakesInput() &&
+        MVC::GameController::Instance().IsCanPause())
         (void)tools->CheatOnlyOneMoreStep();
 }
 

@@ -69,9 +69,8 @@ void PopupToolsAdmin::Build() {
     panel_ = panel.Handle();
     Parts::Label(panel, "TxtTitle", {0, 540}, {800, 100}, 56, Parts::kInk).SetText("Admin tools");
 
-    _inputIndexCinematic =
-        Field(panel, "InputIndexCinematic", "Cinematic index", "0 to 9", 400)
-            .Handle<engine::TextField>();
+    _inputIndexCinematic = Field(panel, "InputIndexCinematic", "Cinematic index", "0 to 9", 400)
+                               .Handle<engine::TextField>();
     _inputTypeCard =
         Field(panel, "InputTypeCard", "Suits", "1, 2 or 4", 230).Handle<engine::TextField>();
     _inputNameMap =
@@ -144,8 +143,8 @@ void PopupToolsAdmin::OnLoadMapClick() {
     // The game shows nothing for a deal that cannot be read; the developer who typed the name
     // sees the loader's notice on the board.
     MVC::GameController& controller = MVC::GameController::Instance();
-    const engine::EventToken token = controller.OnShowTextNotify.Subscribe(
-        [](const std::string& text) {
+    const engine::EventToken token =
+        controller.OnShowTextNotify.Subscribe([](const std::string& text) {
             MVC::GameController::Instance().RequestShowBoardTextInfo(text, kNoticeSeconds);
         });
     controller.InitGamePlaySceneWithNameForToolCheat(path);

@@ -48,7 +48,9 @@ class PopupToolsAdmin final : public Popup::PopupBase {
     // The whole text as a whole number, or nothing.
     [[nodiscard]] static std::optional<int> ParseWhole(const std::string& text);
 
-    [[nodiscard]] engine::TextField* InputIndexCinematic() const { return _inputIndexCinematic.Get(); }
+    [[nodiscard]] engine::TextField* InputIndexCinematic() const {
+        return _inputIndexCinematic.Get();
+    }
     [[nodiscard]] engine::TextField* InputTypeCard() const { return _inputTypeCard.Get(); }
     [[nodiscard]] engine::TextField* InputNameMap() const { return _inputNameMap.Get(); }
     [[nodiscard]] UI::XButton* DeleteUserButton() const { return _btnDeleteUser.Get(); }

@@ -28,11 +28,11 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
+#include "services/reminders/local_push_manager_object.h"
 #include "ui/placeholder_popup.h"
 #include "ui/popups/popup_screens.h"
 #include "ui/popup_manager.h"
 #include "ui/popup_manager_seam.h"
-#include "services/reminders/local_push_manager_object.h"
 #include "ui/sound_manager.h"
 
 namespace Morvik::Spider {

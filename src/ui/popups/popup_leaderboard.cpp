@@ -51,22 +51,21 @@ PopupLeaderboard* PopupLeaderboard::Current() {
 void PopupLeaderboard::Build() {
     engine::SceneObject& root = Object();
     engine::Ref<PopupLeaderboard> self = Handle<PopupLeaderboard>();
-    Parts::Backdrop(root).Object().AddComponent<UI::XButton>().AddOnClicked(
-        [self](UI::XButton&) {
-            if (PopupLeaderboard* p = self.Get())
-                p->onClose();
-        });
+    Parts::Backdrop(root).Object().AddComponent<UI::XButton>().AddOnClicked([self](UI::XButton&) {
+        if (PopupLeaderboard* p = self.Get())
+            p->onClose();
+    });
     engine::SceneObject& panel = Parts::Box(root, "Panel", {0, 0}, kPortraitPanel);
     Parts::Plate(panel, Parts::kPanel);
     panel.AddComponent<UI::XButton>();
     panel_ = panel.Handle();
-    txtTitle = Parts::Label(panel, "TxtTitle", {0, 0}, {800, 110}, 62, Parts::kInk)
-                   .Handle<engine::Text>();
+    txtTitle =
+        Parts::Label(panel, "TxtTitle", {0, 0}, {800, 110}, 62, Parts::kInk).Handle<engine::Text>();
 
     engine::SceneObject& header = Parts::Box(panel, "Header", {0, 0}, {800, 60});
     header_ = header.Handle();
-    txtRank = Parts::Label(header, "TxtRank", {0, 0}, {160, 60}, 36, Parts::kGrey)
-                  .Handle<engine::Text>();
+    txtRank =
+        Parts::Label(header, "TxtRank", {0, 0}, {160, 60}, 36, Parts::kGrey).Handle<engine::Text>();
     txtPlayer = Parts::Label(header, "TxtPlayer", {0, 0}, {400, 60}, 36, Parts::kGrey)
                     .Handle<engine::Text>();
     txtPlayer->SetAlignment(engine::TextAlignH::Left, engine::TextAlignV::Middle);
@@ -106,10 +105,10 @@ PopupLeaderboard::Row PopupLeaderboard::MakeRow(engine::SceneObject& parent, con
     engine::SceneObject& box = Parts::Box(parent, name, {0, 0}, size);
     Parts::Plate(box, kRowLight);
     row.root = box.Handle();
-    row.rank = Parts::Label(box, "TxtRank", {0, 0}, {160, size.y}, 42, Parts::kInk)
-                   .Handle<engine::Text>();
-    row.name = Parts::Label(box, "TxtName", {0, 0}, {400, size.y}, 42, Parts::kInk)
-                   .Handle<engine::Text>();
+    row.rank =
+        Parts::Label(box, "TxtRank", {0, 0}, {160, size.y}, 42, Parts::kInk).Handle<engine::Text>();
+    row.name =
+        Parts::Label(box, "TxtName", {0, 0}, {400, size.y}, 42, Parts::kInk).Handle<engine::Text>();
     row.name->SetAlignment(engine::TextAlignH::Left, engine::TextAlignV::Middle);
     row.name->SetWrap(false);
     row.level = Parts::Label(box, "TxtLevel", {0, 0}, {200, size.y}, 42, Parts::kInk)
@@ -184,8 +183,8 @@ void PopupLeaderboard::OnCustomShow(const std::vector<std::any>& data) {
     Shown() = Handle<PopupLeaderboard>();
     RefreshTexts();
     OnCustomUpdate();
-    if (const auto* page = data.empty() ? nullptr
-                                        : std::any_cast<Services::LeaderboardPage>(&data[0]))
+    if (const auto* page =
+            data.empty() ? nullptr : std::any_cast<Services::LeaderboardPage>(&data[0]))
         ShowPage(*page);
     else
         ShowLoading();
@@ -243,15 +242,14 @@ void PopupLeaderboard::ShowPage(const Services::LeaderboardPage& page) {
         FillRow(rows_[i], page.entries[i], own);
         if (!own)
             rows_[i].root->GetComponent<engine::UiImage>()->SetColor(i % 2 == 0 ? kRowLight
-                                                                                 : kRowDark);
+                                                                                : kRowDark);
     }
     shownRows_ = page.entries.size();
     if (page.player)
         FillRow(own_, *page.player, true);
     own_.root->SetActive(page.player.has_value());
     state_ = page.entries.empty() ? State::Empty : State::Shown;
-    txtStatus->SetText(
-        Parts::Localised("Leaderboard_Empty", "No one is on the leaderboard yet."));
+    txtStatus->SetText(Parts::Localised("Leaderboard_Empty", "No one is on the leaderboard yet."));
     txtStatus->Object().SetActive(page.entries.empty());
     if (layout_ == -1)
         OnCustomUpdate();

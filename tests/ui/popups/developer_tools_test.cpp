@@ -17,11 +17,11 @@
 #include "cinematic/cinematic_manager.h"
 #include "engine/camera.h"
 #include "engine/log.h"
-#include "services/atomic_file.h"
 #include "engine/resources.h"
 #include "engine/text_field.h"
 #include "model/deal_loader.h"
 #include "model/level_data.h"
+#include "services/atomic_file.h"
 #include "ui/popups/online_game_fixture.h"
 #include "ui/x_button.h"
 
@@ -139,8 +139,8 @@ TEST_F(DeveloperToolsTest, ChangeCinematicStoresAWholeNumberCappedAtNineAndIgnor
         const char* typed;
         int stored;  // the test index afterwards
         bool notice;
-    } cases[] = {{"12", 9, true}, {"abc", 9, false}, {"4", 4, true}, {"4x", 4, false},
-                 {"", 4, false}, {"9", 9, true}};
+    } cases[] = {{"12", 9, true},  {"abc", 9, false}, {"4", 4, true},
+                 {"4x", 4, false}, {"", 4, false},    {"9", 9, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         UI::GamePlayUI::Instance()->OnCloseBoardTextInfo();
@@ -194,9 +194,11 @@ TEST_F(DeveloperToolsTest, TheCheatPanelsNearWinBoardIsWonByOneDrag) {
     platform.AtFrame(start + 32, engine::PointerEvent{engine::PointerEvent::Kind::Up, drop});
     ASSERT_TRUE(RunUntil([] { return GameModel::Instance().IsWinGame(); }, 5));
     // The win sequence has begun: the cinematic holds the result popup back.
-    EXPECT_TRUE(RunUntil([cinematics = CinematicManager::Instance()] {
-        return cinematics->PlayingId() >= 0 || cinematics->IsFinishPending();
-    }, 5));
+    EXPECT_TRUE(RunUntil(
+        [cinematics = CinematicManager::Instance()] {
+            return cinematics->PlayingId() >= 0 || cinematics->IsFinishPending();
+        },
+        5));
 }
 
 TEST_F(DeveloperToolsTest, WriteDataKeepsTheBoardAndABrokenNearWinBoardChangesNothing) {

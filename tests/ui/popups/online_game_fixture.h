@@ -4,8 +4,8 @@
 // developer panels on or off. The server and the options are chosen before the game starts.
 #include <chrono>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "engine/settings_store.h"
 #include "model/game_model.h"
@@ -44,8 +44,8 @@ class OnlineGameTest : public PopupGameTest {
         if (setup.server) {
             server_ = std::make_unique<test_support::TestServicesServer>("sqlite:" + db_.Path() +
                                                                          "/services.db");
-            engine::Settings().SetString(
-                Morvik::Spider::Services::ServicesConnection::kAddressKey, server_->Address());
+            engine::Settings().SetString(Morvik::Spider::Services::ServicesConnection::kAddressKey,
+                                         server_->Address());
         }
         Morvik::Spider::AppOptions options;
         options.developer = setup.developer;

@@ -32,8 +32,8 @@ class OnlineStartTest : public OnlineGameTest {
 TEST_F(OnlineStartTest, WithAServerTheGameSignsInOnceAsTheLastStepOfStartUp) {
     engine::LogCapture log;
     AppFixture::SetUp();
-    server_ = std::make_unique<test_support::TestServicesServer>("sqlite:" + db_.Path() +
-                                                                 "/services.db");
+    server_ =
+        std::make_unique<test_support::TestServicesServer>("sqlite:" + db_.Path() + "/services.db");
     engine::Settings().SetString(ServicesConnection::kAddressKey, server_->Address());
     Start();
     // The hub exists once the boot scene is in; listen there as the level bar does.
@@ -159,7 +159,8 @@ class LeaderboardGameTest : public OnlineGameTest {
 TEST_F(LeaderboardGameTest, TheSettingsButtonOpensTheServersTopPlayersWithTheOwnPlacePinned) {
     PopupLeaderboard* board = OpenFromSettings();
     ASSERT_NE(board, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return board->CurrentState() != PopupLeaderboard::State::Loading; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return board->CurrentState() != PopupLeaderboard::State::Loading; }));
     ASSERT_EQ(board->CurrentState(), PopupLeaderboard::State::Shown);
     const int level = GameModel::Instance().LevelUser;
     const std::string own = "#2|Guest (You)|" + std::to_string(level);
@@ -185,7 +186,8 @@ TEST_F(LeaderboardGameTest, AServerThatHasGoneAwayLeavesTheErrorStateAndTheNotic
     server_.reset();
     PopupLeaderboard* board = OpenFromSettings();
     ASSERT_NE(board, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return board->CurrentState() != PopupLeaderboard::State::Loading; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return board->CurrentState() != PopupLeaderboard::State::Loading; }));
     EXPECT_EQ(board->CurrentState(), PopupLeaderboard::State::Failed);
     EXPECT_EQ(board->StatusText(), "The leaderboard could not be loaded.");
     EXPECT_TRUE(board->RowTexts().empty());
@@ -218,8 +220,8 @@ TEST_F(LeaderboardGameTest, AnEmptyPageSaysSoAndAShorterPageHidesTheRowsItNoLong
     // A long name is cut by characters, not bytes; a shorter one with accents stays whole.
     page.entries[0].name = "Dmitri Ivanovich Mendeleev";
     page.entries[1].name = "Nguyễn Văn Bảo Nguyễn";
-    auto* board = dynamic_cast<PopupLeaderboard*>(
-        Popups().ShowPopup(PopupType::Popup_Leaderboard, {page}));
+    auto* board =
+        dynamic_cast<PopupLeaderboard*>(Popups().ShowPopup(PopupType::Popup_Leaderboard, {page}));
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(board->RowTexts().size(), 12u);
     EXPECT_EQ(board->RowTexts()[0], "#1|Dmitri Ivanovich Mende…|19");

@@ -56,8 +56,12 @@ TEST_F(OnlineScreenshotTest, Leaderboard) {
         GTEST_SKIP() << "SPIDER_POPUP_SHOTS is not set";
     StartGame({});
     Morvik::Spider::Services::LeaderboardPage page;
-    const char* names[] = {"Ada Lovelace", "Nguyễn Văn Bảo", "Cleo", "Dmitri Ivanovich Mendeleev",
-                           "Eve", "Felix", "Giang", "Hana", "Ivo", "Jun", "Kiri", "Lan"};
+    const char* names[] = {"Ada Lovelace", "Nguyễn Văn Bảo",
+                           "Cleo",         "Dmitri Ivanovich Mendeleev",
+                           "Eve",          "Felix",
+                           "Giang",        "Hana",
+                           "Ivo",          "Jun",
+                           "Kiri",         "Lan"};
     for (int i = 0; i < 12; ++i)
         page.entries.push_back({i + 1, "id" + std::to_string(i), names[i], 60 - 4 * i});
     page.player = Morvik::Spider::Services::LeaderboardEntry{27, "me", "Guest", 5};
