@@ -201,6 +201,27 @@ TEST_F(DeveloperToolsTest, TheCheatPanelsNearWinBoardIsWonByOneDrag) {
         5));
 }
 
+TEST_F(DeveloperToolsTest, TheWKeyInstallsTheNearWinBoardUnlessATextFieldIsTyping) {
+    StartGame({.developer = true});
+    const std::string dealt = BoardJson();
+    // Typing a W into the cheat panel's level input is text, not the shortcut.
+    PressKey(engine::Key::ToolsCheat);
+    CheatUI* cheat = CheatUI::Instance();
+    ASSERT_NE(cheat, nullptr);
+    Tap(cheat->LevelInput()->Object());
+    ASSERT_TRUE(cheat->LevelInput()->Focused());
+    PressKey(engine::Key::ToolsNearWin);
+    EXPECT_EQ(BoardJson(), dealt);
+    PressKey(engine::Key::ToolsCheat);  // hiding the panel gives up the focus
+    EXPECT_FALSE(cheat->IsShown());
+    EXPECT_EQ(engine::TextField::Current(), nullptr);
+
+    PressKey(engine::Key::ToolsNearWin);
+    ASSERT_TRUE(Playable());
+    EXPECT_NE(BoardJson(), dealt);
+    EXPECT_EQ(GameModel::Instance().DeckData.GetTotalCardOnPile(), 13);
+}
+
 TEST_F(DeveloperToolsTest, WriteDataKeepsTheBoardAndABrokenNearWinBoardChangesNothing) {
     StartGame({.developer = true});
     ToolsGameplay* tools = ToolsGameplay::Instance();
