@@ -29,6 +29,9 @@ struct AppOptions {
     bool windowHandlesShapeKeys = false;
     // Where the controller reads today; the local clock when unset (tests stand on a chosen day).
     std::shared_ptr<MVC::IClock> clock;
+    // The developer panels (admin popup, cheat panel, near-win board) and their keys exist
+    // only in a run started with --developer.
+    bool developer = false;
 };
 
 struct AppContext {

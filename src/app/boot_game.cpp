@@ -14,6 +14,7 @@
 #include "engine/time.h"
 #include "engine/tween.h"
 #include "model/game_model.h"
+#include "services/online/game_services_manager.h"
 
 namespace Morvik::Spider {
 
@@ -183,8 +184,9 @@ void BootGame::FinishLoading() {
     resumed_ = MVC::ResumeStart::StartGame(showStoredBoard) == MVC::ResumeStart::Outcome::Resumed;
     if (themeFellBack_ && context_.showNotice)
         context_.showNotice(kThemeFallbackNotice, 3);
-    // Game-services sign-in: there is no game-services platform on the desktop; the silent
-    // sign-in is a no-op.
+    // Last, the silent game-services sign-in: with no services address set it returns at once
+    // without touching the network.
+    Services::GameServicesManager::Instance().Activate();
     EnterPhase(Phase::Done);
 }
 

@@ -10,7 +10,8 @@
 //      notice)
 //   5. 0.1 s; the loading screen fades out (0.3 s after 0.1 s); in the same frame the end of
 //      loading is announced, the stored game resumes (when its board still holds cards) or a
-//      new deal starts, and the silent game-services sign-in begins.
+//      new deal starts, and last the silent game-services sign-in begins (Activate with no
+//      callback).
 //
 // It switches the console log off when created (warnings and errors still reach the log file).
 #include <functional>

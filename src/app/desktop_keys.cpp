@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/boot_game.h"
+#include "app/tools_gameplay.h"
 #include "controller/game_controller.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -36,6 +37,23 @@ void DesktopKeys::OnFrame() {
         fullScreen_ = !fullScreen_;
         context_.engine->Platform().SetFullScreen(fullScreen_);
     }
+    if (context_.options.developer)
+        DeveloperKeys(input);
+}
+
+void DesktopKeys::DeveloperKeys(const engine::Input& input) {
+    Tools::ToolsGameplay* tools = Tools::ToolsGameplay::Instance();
+    const BootGame* boot = BootGame::Instance();
+    if (tools == nullptr || boot == nullptr || !boot->IsDone())
+        return;
+    if (input.KeyDown(engine::Key::ToolsAdmin))
+        tools->ShowToolsAdmin();
+    if (input.KeyDown(engine::Key::ToolsCheat))
+        tools->ShowCheat();
+    // W is a letter: while a text field has the focus it is typing, not the shortcut.
+    if (input.KeyDown(engine::Key::ToolsNearWin) && !input.TextEntryActive() && BoardTakesInput() &&
+        MVC::GameController::Instance().IsCanPause())
+        (void)tools->CheatOnlyOneMoreStep();
 }
 
 void DesktopKeys::ToggleOrientation() {

@@ -1,6 +1,8 @@
 // spider: the game.
 //
 //   spider [--size WxH] [--portrait|--landscape] [--fullscreen] [--data-dir DIR] [--log]
+//          [--developer]   (F9 the admin panel, F10 the cheat panel, W a board one move from
+//                           winning)
 //   spider --headless [--screenshot FILE] [--size WxH] ...
 //
 // Without --headless the game opens an SDL2 window. A headless run with --screenshot plays the
@@ -34,7 +36,7 @@ struct GameOptions {
 
 constexpr const char* kUsage =
     "usage: spider [--size WxH] [--portrait|--landscape] [--fullscreen] [--data-dir DIR]"
-    " [--log] [--headless] [--screenshot FILE]\n";
+    " [--log] [--developer] [--headless] [--screenshot FILE]\n";
 // A headless screenshot run gives up after this much game time.
 constexpr double kScreenshotLimitSeconds = 40;
 // Frames the board must stay playable before the picture is taken (the last glides settle).
@@ -56,6 +58,8 @@ std::optional<GameOptions> Parse(int argc, char** argv) {
             options.headless = true;
         } else if (rest[i] == "--log") {
             options.app.keepConsoleLog = true;
+        } else if (rest[i] == "--developer") {
+            options.app.developer = true;
         } else if (rest[i] == "--screenshot" && i + 1 < rest.size()) {
             options.screenshot = rest[++i];
         } else if (rest[i] == "--data-dir" && i + 1 < rest.size()) {

@@ -4,12 +4,15 @@
 
 #include "app/app_lifetime.h"
 #include "app/boot_game.h"
+#include "app/cheat_ui.h"
 #include "app/desktop_keys.h"
 #include "app/game_manager.h"
 #include "app/h_event_system.h"
 #include "app/loading_screen.h"
 #include "app/popup_clock_guard.h"
+#include "app/popup_tools_admin.h"
 #include "app/services_driver.h"
+#include "app/tools_gameplay.h"
 #include "assets/load_asset_bundles.h"
 #include "board/board_presentation_view.h"
 #include "cinematic/cinematic_manager.h"
@@ -25,6 +28,7 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
+#include "services/reminders/local_push_manager_object.h"
 #include "ui/placeholder_popup.h"
 #include "ui/popups/popup_screens.h"
 #include "ui/popup_manager.h"
@@ -125,6 +129,8 @@ void SpiderApp::BuildFirstScene(engine::Scene& scene, AppContext& context) {
 void SpiderApp::BuildBootScene(engine::Scene& scene) {
     (void)HEventSystem::Instance();
     scene.CreateObject("Services").AddComponent<ServicesDriver>();
+    // Evening reminders: scheduled when the game goes to the background, withdrawn on return.
+    scene.CreateObject("LocalPushManager").AddComponent<Services::LocalPushManagerObject>();
 }
 
 void SpiderApp::BuildGamePlayScene(engine::Scene& scene, AppContext& context) {
@@ -142,6 +148,12 @@ void SpiderApp::BuildGamePlayScene(engine::Scene& scene, AppContext& context) {
         if (context.quit)
             context.quit();
     };
+    if (context.options.developer) {
+        // The developer panels exist only in a --developer run.
+        managers.AddComponent<Tools::ToolsGameplay>();
+        popups.RegisterPopup(Popup::PopupType::ToolsAdmin, Tools::PopupToolsAdmin::MakeTemplate());
+        (void)Tools::CheatUI::Build(scene.CreateObject("CheatUI"));
+    }
     managers.AddComponent<DesktopKeys>(context);
     managers.AddComponent<PopupClockGuard>();
     (void)Assets::LoadAssetBundles::Instance();

@@ -21,6 +21,8 @@ namespace {
 using engine::Log;
 using nlohmann::json;
 
+constexpr const char* kNoAddressError = "no remote address is set";
+
 std::string CachePath() {
     return engine::DataFolder::Path() + RemoteConfig::kCacheFileName;
 }
@@ -89,7 +91,7 @@ void RemoteConfig::Start(double now, RemoteConfigOptions options) {
         return;
     }
     if (options_.endpoint.empty()) {
-        Post({false, "", "no remote address is set", "built-in defaults"});
+        Post({false, "", kNoAddressError, "built-in defaults"});
         return;
     }
     if (auto cache = ReadCache()) {
@@ -205,6 +207,9 @@ void RemoteConfig::Finish(const FetchResult& result) {
             Log::Error("RemoteConfig: the answer of " + result.source +
                        " is not a JSON object; the defaults stay");
         }
+    } else if (result.error == kNoAddressError) {
+        // Remote values switched off (no address): the usual case, not a fault.
+        Log::Info("RemoteConfig: no remote address is set; the built-in values are used");
     } else {
         Log::Warning("RemoteConfig: fetch from " + result.source + " failed: " + result.error);
     }

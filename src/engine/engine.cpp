@@ -59,6 +59,8 @@ void Engine::RunFrame() {
     }
     for (const KeyEvent& key : events_.keys)
         input.HandleKey(key);
+    if (!events_.text.empty())
+        input.HandleText(events_.text);
     for (const PointerEvent& pointer : events_.pointer)
         input.HandlePointer(pointer);
 
@@ -67,6 +69,11 @@ void Engine::RunFrame() {
     scene.Tweens().Update(Time::Delta());
     scene.Delayed().Update();
     RunLayouts(scene);
+    // A text field that took or gave up the focus this frame switches the platform's text entry.
+    if (input.TextEntryActive() != textInputOn_) {
+        textInputOn_ = input.TextEntryActive();
+        platform_.SetTextInput(textInputOn_);
+    }
 
     drawList_.Clear();
     detail::WalkScene(scene, records_);

@@ -61,6 +61,7 @@ class Engine {
     double lastNow_ = 0;
     bool quit_ = false;
     bool quitNotified_ = false;
+    bool textInputOn_ = false;
     EventToken orientationToken_ = 0;
 };
 

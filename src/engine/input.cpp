@@ -85,6 +85,7 @@ void Input::BeginFrame() {
     upThisFrame_ = false;
     anyKeyDown_ = false;
     keysDown_.fill(false);
+    typed_.clear();
 }
 
 void Input::HandleKey(const KeyEvent& event) {

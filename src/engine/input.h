@@ -25,6 +25,7 @@
 //   no drop.
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/event.h"
@@ -107,6 +108,11 @@ class Input {
     [[nodiscard]] bool KeyDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
     // Escape on the desktop, the back button on Android.
     [[nodiscard]] bool BackPressed() const { return KeyDown(Key::Back); }
+    // What was typed this frame (UTF-8), for the text field that has the focus.
+    [[nodiscard]] const std::string& TypedText() const { return typed_; }
+    // A text field has the focus: the engine asks the platform for typed text meanwhile.
+    [[nodiscard]] bool TextEntryActive() const { return textEntry_; }
+    void SetTextEntryActive(bool on) { textEntry_ = on; }
     [[nodiscard]] float DragThreshold() const { return dragThreshold_; }
     void SetDragThreshold(float pixels) { dragThreshold_ = pixels; }
 
@@ -122,6 +128,7 @@ class Input {
     void BeginFrame();
     void HandlePointer(const PointerEvent& event);
     void HandleKey(const KeyEvent& event);
+    void HandleText(const std::string& text) { typed_ += text; }
     // Pause or focus loss.
     void ReleasePointer();
 
@@ -147,7 +154,9 @@ class Input {
     bool downThisFrame_ = false;
     bool upThisFrame_ = false;
     bool anyKeyDown_ = false;
-    std::array<bool, 8> keysDown_{};
+    std::array<bool, static_cast<int>(Key::Other) + 1> keysDown_{};
+    std::string typed_;
+    bool textEntry_ = false;
     float dragThreshold_ = 10;
 };
 

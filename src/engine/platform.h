@@ -4,6 +4,7 @@
 //   ScreenInfo        size in pixels, safe area, pixel density
 //   PointerEvent      the one pointer (mouse or touch): down, move, up
 //   KeyEvent          keys the game uses (back/Escape and a few desktop shortcuts)
+//                     and typed text while a text field has the focus
 //   PlatformEvents    everything that happened since the last poll
 //   IPlatform         poll events, present a frame, the clock
 //
@@ -32,7 +33,21 @@ struct PointerEvent {
     Vec2 position;  // screen pixels, origin top left
 };
 
-enum class Key { Back, Undo, Hint, NewDeal, ToggleOrientation, FullScreen, Other };
+// ToolsAdmin, ToolsCheat and ToolsNearWin are the developer shortcuts (F9, F10, W on the
+// desktop); Backspace erases in a text field.
+enum class Key {
+    Back,
+    Undo,
+    Hint,
+    NewDeal,
+    ToggleOrientation,
+    FullScreen,
+    ToolsAdmin,
+    ToolsCheat,
+    ToolsNearWin,
+    Backspace,
+    Other
+};
 
 struct KeyEvent {
     Key key = Key::Other;
@@ -42,6 +57,7 @@ struct KeyEvent {
 struct PlatformEvents {
     std::vector<PointerEvent> pointer;
     std::vector<KeyEvent> keys;
+    std::string text;  // characters typed (UTF-8) while text entry is on
     std::optional<ScreenInfo> screenChanged;
     std::optional<bool> paused;   // true: the application went to the background
     std::optional<bool> focused;  // false: the window lost focus
@@ -63,6 +79,9 @@ class IPlatform {
     // Asks for another window size (desktop only; ignored elsewhere).
     virtual void RequestWindowSize(int /*width*/, int /*height*/) {}
     virtual void SetFullScreen(bool /*on*/) {}
+    // Text entry on or off: while on, typed characters arrive as `PlatformEvents::text` and
+    // letter keys are not shortcuts.
+    virtual void SetTextInput(bool /*on*/) {}
     // Runs frames until `frame` returns false, waiting for each next one. In a browser the page
     // drives the frames: the loop is handed to it and this call does not return. The callers'
     // objects stay valid (on the stack too) for as long as the page lives; their destructors

@@ -35,6 +35,8 @@ void GameServicesManager::Reset() {
     delayed_.clear();
     OnShowNotice.Clear();
     OnShowLeaderboard.Clear();
+    OnLeaderboardLoading.Clear();
+    OnLeaderboardFailed.Clear();
 }
 
 void GameServicesManager::Activate(std::function<void(bool)> callback) {
@@ -151,15 +153,18 @@ void GameServicesManager::ShowLeaderboard() {
 }
 
 void GameServicesManager::OpenLeaderboard() {
+    OnLeaderboardLoading.Raise();
     ServicesConnection::Instance().Send(
         "/v1/leaderboard?top=" + std::to_string(kLeaderboardTop), std::nullopt, credentials_,
         [this](const ServicesAnswer& answer) {
             if (!answer.reached) {
+                OnLeaderboardFailed.Raise();
                 ShowNoNetwork();
                 return;
             }
             if (!answer.ok() || !answer.body.is_object()) {
                 engine::Log::Warning("Leaderboard could not be read: " + answer.error);
+                OnLeaderboardFailed.Raise();
                 ShowNoNetwork();
                 return;
             }

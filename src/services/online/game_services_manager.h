@@ -7,6 +7,8 @@
 //   Update(now)            the frame loop's call: hands answers over and runs short delays
 //   OnShowNotice           a notice for the notice popup (title/text keys, buttons)
 //   OnShowLeaderboard      a leaderboard page to show
+//   OnLeaderboardLoading   a leaderboard page has been asked for (a screen may show it loading)
+//   OnLeaderboardFailed    that page could not be read (the no-connection notice follows)
 //
 // Sign-in state is the server's: the player is signed in once the server has accepted the
 // stored token (or created the player) in this run. "login" analytics report each answer.
@@ -55,6 +57,8 @@ class GameServicesManager {
 
     engine::Event<const NoticeRequest&> OnShowNotice;
     engine::Event<const LeaderboardPage&> OnShowLeaderboard;
+    engine::Event<> OnLeaderboardLoading;
+    engine::Event<> OnLeaderboardFailed;
 
     // Back to the state at creation, listeners included (tests).
     void Reset();

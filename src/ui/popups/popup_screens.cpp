@@ -3,6 +3,7 @@
 #include "ui/popup_manager.h"
 #include "ui/popups/popup_daily_challenge.h"
 #include "ui/popups/popup_how_to_play.h"
+#include "ui/popups/popup_leaderboard.h"
 #include "ui/popups/popup_menu.h"
 #include "ui/popups/popup_notification.h"
 #include "ui/popups/popup_profile.h"
@@ -19,6 +20,7 @@ void RegisterPopupScreens(PopupManager& manager) {
     manager.RegisterPopup(PopupType::Popup_HowToPlay, PopupHowToPlay::MakeTemplate());
     manager.RegisterPopup(PopupType::Popup_DailyChallenge, PopupDailyChallenge::MakeTemplate());
     manager.RegisterPopup(PopupType::Popup_Profile, PopupProfile::MakeTemplate());
+    manager.RegisterPopup(PopupType::Popup_Leaderboard, PopupLeaderboard::MakeTemplate());
 }
 
 }  // namespace Morvik::Spider::Popup

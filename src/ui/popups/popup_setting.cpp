@@ -6,6 +6,7 @@
 #include "engine/scene_object.h"
 #include "engine/screen.h"
 #include "model/game_model.h"
+#include "services/online/game_services_manager.h"
 #include "services/tracking_log.h"
 #include "ui/level_slider_view.h"
 #include "ui/popup_manager.h"
@@ -112,6 +113,18 @@ void PopupSetting::Build() {
     btnAvatar =
         action("BtnAvatar", {0, -580}, Parts::kBlue, [](PopupSetting& p) { p.OnAvatarClick(); });
     btnBack = action("BtnBack", {300, -580}, Parts::kGreen, [](PopupSetting& p) { p.onCLose(); });
+
+    // The leaderboard sits beside the title, out of the way of the switches.
+    auto& leaderboard = Parts::Button(board, "BtnLeaderboard", {365, 630}, {230, 90}, Parts::kBlue);
+    leaderboard.AddOnClicked(on([](PopupSetting& p) { p.OnLeaderboardClick(); }));
+    if (auto* text = leaderboard.Object().GetComponentInChildren<engine::Text>())
+        text->SetFontSize(34);
+    btnLeaderboard = leaderboard.Handle<UI::XButton>();
+}
+
+void PopupSetting::OnLeaderboardClick() {
+    SendOption("action_option", "leaderboard");
+    Services::GameServicesManager::Instance().ShowLeaderboard();
 }
 
 UI::XButton* PopupSetting::SuitButton(int type) const {
@@ -172,6 +185,7 @@ void PopupSetting::Refresh() {
     btnGuide->SetText(Parts::Localised("Label_HowToPlay", "How to play"));
     btnAvatar->SetText(Parts::Localised("Label_Profile", "Profile"));
     btnBack->SetText(Parts::Localised("Label_Close", "Close"));
+    btnLeaderboard->SetText(Parts::Localised("Label_Settings_Leaderboard", "Leaderboard"));
 }
 
 void PopupSetting::OnCustomShow(const std::vector<std::any>& /*data*/) {

@@ -38,6 +38,7 @@ class PopupSetting final : public PopupBase {
     void OnOrientationClick(int id);
     void OnGuideClick();
     void OnAvatarClick();
+    void OnLeaderboardClick();
     void onCLose();
 
     [[nodiscard]] UI::XButton* SuitButton(int type) const;
@@ -47,6 +48,7 @@ class PopupSetting final : public PopupBase {
     [[nodiscard]] UI::XButton* OrientationButton(int id) const;
     [[nodiscard]] UI::XButton* GuideButton() const { return btnGuide.Get(); }
     [[nodiscard]] UI::XButton* BackButton() const { return btnBack.Get(); }
+    [[nodiscard]] UI::XButton* LeaderboardButton() const { return btnLeaderboard.Get(); }
     // The suit count whose button shows as chosen.
     [[nodiscard]] int SelectedSuits() const { return _typeMap; }
 
@@ -61,6 +63,7 @@ class PopupSetting final : public PopupBase {
     engine::Ref<UI::XButton> btnSound, btnLeftHanded, btnUnrestrictedDeal;
     engine::Ref<UI::XButton> btnOrientationPortrait, btnOrientationLandscape, btnOrientationAuto;
     engine::Ref<UI::XButton> btnGuide, btnAvatar, btnBack;
+    engine::Ref<UI::XButton> btnLeaderboard;
     std::vector<std::pair<engine::Ref<engine::Text>, std::string>> labels_;
     engine::Ref<Solitaire::Gameplay::UIs::LevelSliderView> levelSliderView;
     int _typeMap = 1;

@@ -3,6 +3,7 @@
 #include "engine/animator.h"
 #include "engine/log.h"
 #include "engine/scene/engine_fixture.h"
+#include "engine/text_field.h"
 
 namespace engine {
 namespace {
@@ -27,6 +28,72 @@ TEST_F(WidgetsTest, AToggleFlipsOnClickAndShowsItsStateObject) {
     Tap({200, 200});
     EXPECT_FALSE(toggle.IsOn());
     EXPECT_EQ(changes, (std::vector<bool>{true}));
+}
+
+class TextFieldTest : public WidgetsTest {
+  protected:
+    TextField& Field(const std::string& name, Vec2 at) {
+        SceneObject& box = Box(name, at, {200, 60});
+        auto& label = scene().CreateObject(name + "Label", &box).AddComponent<Text>();
+        auto& field = box.AddComponent<TextField>();
+        field.SetLabel(label);
+        field.SetPlaceholder("type here");
+        labels.push_back(&label);
+        return field;
+    }
+    void Type(const std::string& text, bool backspace = false) {
+        platform.next.text = text;
+        if (backspace)
+            platform.next.keys.push_back({Key::Backspace, true});
+        engine->RunFrame();
+    }
+    std::vector<Text*> labels;
+};
+
+TEST_F(TextFieldTest, TypingGoesToTheFocusedFieldOnlyAndBackspaceErasesWholeCharacters) {
+    TextField& first = Field("first", {200, 100});
+    TextField& second = Field("second", {200, 300});
+    std::vector<std::string> changes;
+    first.OnValueChanged.Subscribe([&](const std::string& v) { changes.push_back(v); });
+
+    Type("ignored");  // nothing focused yet
+    EXPECT_EQ(first.Value(), "");
+    EXPECT_EQ(labels[0]->GetText(), "type here");
+    EXPECT_FALSE(scene().GetInput().TextEntryActive());
+
+    Tap({200, 100});
+    EXPECT_TRUE(first.Focused());
+    EXPECT_TRUE(scene().GetInput().TextEntryActive());
+    Type("1\t2\xC3\xA9");  // a tab has no place in one line; é is two bytes
+    EXPECT_EQ(first.Value(), "12\xC3\xA9");
+    EXPECT_EQ(labels[0]->GetText(), "12\xC3\xA9|");
+    Type("", true);
+    EXPECT_EQ(first.Value(), "12");
+    EXPECT_EQ(changes, (std::vector<std::string>{"12\xC3\xA9", "12"}));
+
+    Tap({200, 300});
+    EXPECT_FALSE(first.Focused());
+    EXPECT_TRUE(second.Focused());
+    Type("9");
+    EXPECT_EQ(first.Value(), "12");
+    EXPECT_EQ(second.Value(), "9");
+    EXPECT_EQ(labels[0]->GetText(), "12");
+
+    // A field that goes away hands the keyboard back.
+    second.Object().SetActive(false);
+    EXPECT_EQ(TextField::Current(), nullptr);
+    EXPECT_FALSE(scene().GetInput().TextEntryActive());
+}
+
+TEST_F(TextFieldTest, TypingStopsAtTheLongestValue) {
+    TextField& field = Field("field", {200, 100});
+    field.SetMaxLength(3);
+    field.Focus();
+    Type("abcdef");
+    EXPECT_EQ(field.Value(), "abc");
+    Type("", true);
+    Type("xyz");
+    EXPECT_EQ(field.Value(), "abx");
 }
 
 class PagerTest : public WidgetsTest {

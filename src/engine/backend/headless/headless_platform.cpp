@@ -71,6 +71,14 @@ void HeadlessPlatform::PressKey(int frame, Key key) {
     AtFrame(frame, KeyEvent{key, false});
 }
 
+void HeadlessPlatform::TypeText(int frame, std::string text) {
+    assert(frame >= 0);
+    Scripted event;
+    event.frame = frame;
+    event.text = std::move(text);
+    Add(std::move(event));
+}
+
 bool HeadlessPlatform::IsDue(const Scripted& event) const {
     if (event.frame >= 0)
         return event.frame <= frame_;
@@ -94,6 +102,8 @@ void HeadlessPlatform::Poll(PlatformEvents& events) {
             events.pointer.push_back(*event.pointer);
         if (event.key)
             events.keys.push_back(*event.key);
+        if (event.text)
+            events.text += *event.text;
     }
     if (pendingScreen_)
         events.screenChanged = *std::exchange(pendingScreen_, std::nullopt);

@@ -64,6 +64,10 @@ class HeadlessPlatform final : public IPlatform {
     void Drag(int frame, Vec2 from, Vec2 to, int steps);
     // A key pressed and released in one frame.
     void PressKey(int frame, Key key);
+    // Characters typed at `frame` (delivered whether or not text entry is on, as a test wants).
+    void TypeText(int frame, std::string text);
+    [[nodiscard]] bool TextInputOn() const { return textInput_; }
+    void SetTextInput(bool on) override { textInput_ = on; }
     [[nodiscard]] bool ScriptFinished() const { return script_.empty(); }
 
     void SetScreen(const ScreenInfo& screen);
@@ -89,6 +93,7 @@ class HeadlessPlatform final : public IPlatform {
         double seconds = 0;  // when frame is -1
         std::optional<PointerEvent> pointer;
         std::optional<KeyEvent> key;
+        std::optional<std::string> text = std::nullopt;
         std::size_t order = 0;  // keeps same-frame events in the order they were scripted
     };
     void Add(Scripted event);
@@ -99,6 +104,7 @@ class HeadlessPlatform final : public IPlatform {
     double timeStep_;
     int frame_ = 0;
     bool fullScreen_ = false;
+    bool textInput_ = false;
     std::vector<Scripted> script_;
     std::size_t nextOrder_ = 0;
     std::optional<ScreenInfo> pendingScreen_;

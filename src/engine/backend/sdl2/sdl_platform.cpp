@@ -19,8 +19,11 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-std::optional<Key> MapKey(const SDL_Keysym& key) {
+// While a text field has the focus, letters are text, not shortcuts.
+std::optional<Key> MapKey(const SDL_Keysym& key, bool typing) {
     const bool control = (key.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    if (typing && !control && key.sym >= SDLK_a && key.sym <= SDLK_z)
+        return Key::Other;
     switch (key.sym) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
@@ -35,6 +38,14 @@ std::optional<Key> MapKey(const SDL_Keysym& key) {
             return Key::ToggleOrientation;
         case SDLK_F11:
             return Key::FullScreen;
+        case SDLK_F9:
+            return Key::ToolsAdmin;
+        case SDLK_F10:
+            return Key::ToolsCheat;
+        case SDLK_w:
+            return control ? Key::Other : Key::ToolsNearWin;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
         default:
             return Key::Other;
     }
@@ -50,6 +61,7 @@ struct SdlPlatform::Impl {
     Uint64 start = 0;
     Uint64 nextFrame = 0;
     bool fullScreen = false;
+    bool textInput = false;
     bool vsyncPaces = false;  // the display's 60 Hz vertical sync already paces Present
     ScreenInfo screen;
     std::optional<SDL_FingerID> activeFinger;
@@ -124,6 +136,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
     impl.screen = impl.Measure();
     impl.start = SDL_GetPerformanceCounter();
     impl.nextFrame = impl.start;
+    // SDL starts with text entry on; the game turns it on only while a text field has focus.
+    SDL_StopTextInput();
     return platform;
 }
 
@@ -155,12 +169,16 @@ void SdlPlatform::Poll(PlatformEvents& events) {
             case SDL_QUIT:
                 events.quitRequested = true;
                 break;
+            case SDL_TEXTINPUT:
+                if (impl.textInput)
+                    events.text += event.text.text;
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (event.key.repeat != 0)
                     break;
                 const bool down = event.type == SDL_KEYDOWN;
-                std::optional<Key> key = MapKey(event.key.keysym);
+                std::optional<Key> key = MapKey(event.key.keysym, impl.textInput);
                 if (!key)
                     break;
                 events.keys.push_back(KeyEvent{*key, down});
@@ -257,6 +275,14 @@ void SdlPlatform::RequestWindowSize(int width, int height) {
         SetFullScreen(false);
     SDL_SetWindowSize(impl_->window, width, height);
     SDL_SetWindowPosition(impl_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void SdlPlatform::SetTextInput(bool on) {
+    impl_->textInput = on;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 void SdlPlatform::SetFullScreen(bool on) {

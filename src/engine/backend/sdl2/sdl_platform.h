@@ -29,6 +29,7 @@ class SdlPlatform final : public IPlatform {
     void WaitForNextFrame() override;
     void RequestWindowSize(int width, int height) override;
     void SetFullScreen(bool on) override;
+    void SetTextInput(bool on) override;
     // In a browser the page drives the frames and this does not return (see IPlatform).
     void RunLoop(const std::function<bool()>& frame) override;
 
