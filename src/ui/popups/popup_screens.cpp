@@ -6,6 +6,7 @@
 #include "ui/popups/popup_notification.h"
 #include "ui/popups/popup_result.h"
 #include "ui/popups/popup_setting.h"
+#include "ui/popups/themes_dialog.h"
 
 namespace Morvik::Spider::Popup {
 
@@ -15,6 +16,7 @@ void RegisterPopupScreens(PopupManager& manager) {
     manager.RegisterPopup(PopupType::Popup_Result, PopupResult::MakeTemplate());
     manager.RegisterPopup(PopupType::Popup_Setting, PopupSetting::MakeTemplate());
     manager.RegisterPopup(PopupType::Popup_HowToPlay, PopupHowToPlay::MakeTemplate());
+    manager.RegisterPopup(PopupType::Popup_Theme, ThemesDialog::MakeTemplate());
 }
 
 }  // namespace Morvik::Spider::Popup

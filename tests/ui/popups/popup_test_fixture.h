@@ -17,6 +17,9 @@ namespace popups_test {
 class PopupGameTest : public app_test::AppFixture {
   protected:
     void SetUp() override;
+    // Runs after the fresh data folder and settings are in place, before the game starts (a
+    // test seeds stored values here).
+    virtual void BeforeStart() {}
 
     [[nodiscard]] Morvik::Spider::Popup::PopupManager& Popups();
     template <typename T>
