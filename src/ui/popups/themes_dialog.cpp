@@ -33,9 +33,9 @@ constexpr engine::Vec2 kCellSize{270, 370};
 constexpr float kCellStepX = 300;
 constexpr float kCellStepY = 390;
 
-constexpr engine::Vec2 kPortraitPanel{940, 1290};
+constexpr engine::Vec2 kPortraitPanel{940, 1230};
 constexpr engine::Vec2 kPortraitPager{640, 790};
-constexpr engine::Vec2 kLandscapePanel{1460, 820};
+constexpr engine::Vec2 kLandscapePanel{1500, 800};
 constexpr engine::Vec2 kLandscapePager{1220, 400};
 
 constexpr engine::Color kFrameColor = Parts::kGreen;
@@ -265,15 +265,15 @@ void ThemesDialog::PlacePreviews(bool portrait) {
     panel_->Transform().SetSizeDelta(panel);
     const float top = panel.y / 2;
     title_->Object().Transform().SetAnchoredPosition({0, top - 85});
-    const float pagerY = portrait ? top - 170 - pager.y / 2 : top - 150 - pager.y / 2;
+    const float pagerY = top - (portrait ? 165 : 145) - pager.y / 2;
     viewport_->Transform().SetSizeDelta(pager);
     viewport_->Transform().SetAnchoredPosition({0, pagerY});
-    const float arrowX = pager.x / 2 + 75;
+    const float arrowX = pager.x / 2 + 70;
     btnPrevious_->Transform().SetAnchoredPosition({-arrowX, pagerY});
     btnNext_->Transform().SetAnchoredPosition({arrowX, pagerY});
     const float marksY = pagerY - pager.y / 2 - 40;
     pageMarks_->Transform().SetAnchoredPosition({0, marksY});
-    btnClose->Object().Transform().SetAnchoredPosition({0, -top + 95});
+    btnClose->Object().Transform().SetAnchoredPosition({0, -top + 90});
     for (std::size_t i = 0; i < previews_.size(); ++i) {
         const int slot = static_cast<int>(i) % kThemesPerPage;
         engine::Vec2 at;

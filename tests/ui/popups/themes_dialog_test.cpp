@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/card_picture_source.h"
+#include "board/card_stock_view.h"
 #include "board/card_view.h"
 #include "board/game_play_ui.h"
 #include "board/hud_button.h"
@@ -148,6 +149,10 @@ TEST_F(ThemesDialogTest, TappingAThemeAppliesItToTheBoardAndRecordsIt) {
     const engine::TextureId after = card->Picture().GetSprite()->texture;
     EXPECT_NE(after, before);
     EXPECT_EQ(after, Hud().Pictures().GetSpriteCardBack()->texture);
+    auto* pack = engine_->GetScene().FindComponent<Morvik::Spider::UI::CardStockView>();
+    ASSERT_NE(pack, nullptr);
+    ASSERT_TRUE(pack->Image().GetSprite().has_value());
+    EXPECT_EQ(pack->Image().GetSprite()->texture, after) << "the stock shows the new back too";
     EXPECT_EQ(Top<ThemesDialog>(), dialog) << "a pick keeps the dialog open";
 }
 
