@@ -19,6 +19,7 @@
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/settings_store.h"
+#include "engine/sprite_atlas.h"
 #include "engine/widgets.h"
 #include "model/game_model.h"
 #include "ui/popups/popup_test_fixture.h"
@@ -244,6 +245,7 @@ struct CardBackCase {
     int stored;  // the value kept in the settings store
     const char* icon;
     bool logged;
+    int backSprite;  // the board's card back: this sprite of theme 0's atlas
 };
 
 class ThemesDialogCardBackTest : public ThemesDialogTest,
@@ -263,12 +265,19 @@ TEST_P(ThemesDialogCardBackTest, ThemeZeroShowsTheIconOfItsCardBack) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->IconShown(0), GetParam().icon);
     EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "card-back variant"), GetParam().logged);
+    // The board behind shows the same back as the icon.
+    const auto atlas = engine::LoadSpriteAtlas("themes/0/cards");
+    ASSERT_TRUE(atlas.has_value());
+    const auto expected = atlas->Find(std::to_string(GetParam().backSprite));
+    const auto shown = Hud().Pictures().GetSpriteCardBack();
+    ASSERT_TRUE(expected.has_value() && shown.has_value());
+    EXPECT_EQ(shown->rect, expected->rect);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, ThemesDialogCardBackTest,
-                         ::testing::Values(CardBackCase{2, "themes/0/preview_2.png", false},
-                                           CardBackCase{99, "themes/0/preview_3.png", true},
-                                           CardBackCase{-4, "themes/0/preview.png", true}));
+                         ::testing::Values(CardBackCase{2, "themes/0/preview_2.png", false, 57},
+                                           CardBackCase{99, "themes/0/preview_3.png", true, 58},
+                                           CardBackCase{-4, "themes/0/preview.png", true, 55}));
 
 TEST(Theme0IconIndex, KeepsTheVariantWithinTheIcons) {
     EXPECT_EQ(Morvik::Spider::Popup::Theme0IconIndex(2, 4), 2);
