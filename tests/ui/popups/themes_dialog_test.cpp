@@ -213,6 +213,20 @@ TEST_F(ThemesDialogTest, AfterTappingEveryThemeClosingHidesTheHudMarker) {
         EXPECT_EQ(EventCount("ui_action_theme", "theme_pick", std::to_string(i)), 1) << i;
 }
 
+TEST_F(ThemesDialogTest, ASwipeTurnsThePageAndItsThemesCanBeTapped) {
+    ThemesDialog* dialog = OpenFromHud();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->CurrentPage(), 0);
+    const engine::Vec2 centre = ScreenCentre(dialog->Pager()->Object());
+    platform.Drag(platform.Frame(), centre + engine::Vec2{250, 0}, centre - engine::Vec2{250, 0},
+                  12);
+    RunSeconds(0.6);
+    EXPECT_EQ(dialog->CurrentPage(), 1);
+    EXPECT_EQ(GameModel::Instance().IdThemeSelected, 0) << "a swipe picks nothing";
+    TapTheme(*dialog, 5);
+    EXPECT_EQ(GameModel::Instance().IdThemeSelected, 5);
+}
+
 TEST_F(ThemesDialogTest, ReopeningKeepsThePreviewsAndTheirMarks) {
     GameModel::Instance().ListThemeSeen = {0};
     GameModel::Instance().IdThemeSelected = 0;
