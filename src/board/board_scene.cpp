@@ -217,6 +217,16 @@ BoardScene::Built BoardScene::Build(engine::Scene& scene, IBoardSound& sound,
         text.SetHitTestable(false);
         buttons.push_back(&b.AddComponent<HudButton>());
     }
+    // The unseen-themes marker: a red dot on the themes button's top right corner.
+    SceneObject& themeNotify = scene.CreateObject("ObjNotifyThemeGamePlay", &buttons[4]->Object());
+    themeNotify.Transform().SetAnchors({1, 1}, {1, 1});
+    themeNotify.Transform().SetSizeDelta({30, 30});
+    themeNotify.Transform().SetAnchoredPosition({-10, -10});
+    auto& notifyDot = themeNotify.AddComponent<engine::UiImage>(RoundedPlate());
+    notifyDot.SetType(engine::ImageType::Sliced);
+    notifyDot.SetColor({0.86f, 0.16f, 0.2f, 1});
+    notifyDot.SetHitTestable(false);
+    themeNotify.SetActive(false);
 
     SceneObject& drag = Child(scene, "DragHolder", canvasObject);
     SceneObject& fxLow = Child(scene, "FxHolderLow", canvasObject);
@@ -303,6 +313,7 @@ BoardScene::Built BoardScene::Build(engine::Scene& scene, IBoardSound& sound,
     parts.foundation = &foundationView;
     parts.boardTextInfo = &textInfo;
     parts.buttons = buttons;
+    parts.themeNotify = &themeNotify;
     hud.Bind(parts, sound, pictures);
     // The screen watcher: the HUD lays the board out again whenever the screen turns over.
     auto& resolution = pools.AddComponent<MutilResolution>();

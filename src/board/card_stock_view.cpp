@@ -21,6 +21,20 @@ void CardStockView::ReloadViewCard() {
     imgCard_->SetSprite(Hud().Pictures().GetSpriteCardBack());
 }
 
+void CardStockView::OnEnabled() {
+    themeToken_ = Controller().OnSelectItemTheme.Subscribe([this](int) {
+        if (imgCard_ != nullptr)
+            ReloadViewCard();
+    });
+    subscribed_ = true;
+}
+
+void CardStockView::OnDisabled() {
+    if (subscribed_)
+        Controller().OnSelectItemTheme.Unsubscribe(themeToken_);
+    subscribed_ = false;
+}
+
 void CardStockView::SetCanClick(bool can) {
     isCanClick_ = can;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/input.h"
 #include "engine/sequence.h"
 #include "model/card_data.h"
@@ -28,10 +29,17 @@ class CardStockView final : public engine::Component, public engine::IPointerCli
     void OnPointerClick(const engine::PointerData&) override { OnClick(); }
     [[nodiscard]] engine::UiImage& Image() const { return *imgCard_; }
 
+  protected:
+    // While shown, a pack follows theme changes (the back of the newly picked theme).
+    void OnEnabled() override;
+    void OnDisabled() override;
+
   private:
     engine::Sequence IDelayMoveCard(std::vector<Data::CardRef> cards);
     engine::UiImage* imgCard_ = nullptr;
     bool isCanClick_ = true;
+    engine::EventToken themeToken_ = 0;
+    bool subscribed_ = false;
 };
 
 }  // namespace Morvik::Spider::UI

@@ -1,5 +1,6 @@
 #include "board/game_play_ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -12,6 +13,7 @@
 #include "board/hud_button.h"
 #include "board/pile_view.h"
 #include "board/stock_view.h"
+#include "config/config_manager.h"
 #include "config/localization_manager.h"
 #include "engine/canvas.h"
 #include "engine/delayed_call.h"
@@ -73,6 +75,7 @@ void GamePlayUI::OnCreated() {
 
 void GamePlayUI::OnFirstFrame() {
     LoadBg(Model().IdThemeSelected);
+    RenewThemeNotify();
 }
 
 void GamePlayUI::OnDestroyed() {
@@ -87,6 +90,7 @@ void GamePlayUI::Bind(Parts parts, IBoardSound& sound, ICardPictureSource& pictu
     for (std::size_t i = 0; i < parts_.buttons.size(); ++i)
         parts_.buttons[i]->OnPressed = [this, i] { OnButton(static_cast<int>(i)); };
     UpdateInputBlocker();
+    RenewThemeNotify();
 }
 
 void GamePlayUI::OnEnabled() {
@@ -100,6 +104,7 @@ void GamePlayUI::OnEnabled() {
         for (PileView* pile : listPileView_)
             pile->ReloadBase();
     }));
+    tokens_.push_back(c.OnRenewNotifyTheme.Subscribe([this] { RenewThemeNotify(); }));
     screenToken_ = GetScene().GetScreen().OnChanged.Subscribe([this](const engine::ScreenInfo&) {
         engine::Ref<GamePlayUI> self = Handle<GamePlayUI>();
         GetScene().Delayed().Call(
@@ -113,10 +118,11 @@ void GamePlayUI::OnEnabled() {
 
 void GamePlayUI::OnDisabled() {
     MVC::GameController& c = Controller();
-    if (tokens_.size() == 3) {
+    if (tokens_.size() == 4) {
         c.OnUpdateResultUser.Unsubscribe(tokens_[0]);
         c.OnLeftHandedChange.Unsubscribe(tokens_[1]);
         c.OnSelectItemTheme.Unsubscribe(tokens_[2]);
+        c.OnRenewNotifyTheme.Unsubscribe(tokens_[3]);
     }
     tokens_.clear();
     GetScene().GetScreen().OnChanged.Unsubscribe(screenToken_);
@@ -128,6 +134,26 @@ void GamePlayUI::OnFrame() {
     Controller().UpdateTimeInteractGame(engine::Time::Delta());
     Model().MyResult.Time += engine::Time::Delta();
     ShowTime(Model().MyResult.Time);
+}
+
+// ---- themes ----
+
+void GamePlayUI::RenewThemeNotify() {
+    if (parts_.themeNotify == nullptr)
+        return;
+    // Every configured theme must be in the seen list; counting its entries alone would also
+    // count numbers of themes that no longer exist (an older or damaged profile).
+    const std::vector<int> seen = Controller().ListThemeSeen();
+    const int themes =
+        static_cast<int>(Config::ConfigManager::Instance().ThemeConfigv2.ThemeItems.size());
+    bool unseen = false;
+    for (int id = 0; id < themes && !unseen; ++id)
+        unseen = std::find(seen.begin(), seen.end(), id) == seen.end();
+    parts_.themeNotify->SetActive(unseen);
+}
+
+bool GamePlayUI::IsThemeNotifyShown() const {
+    return parts_.themeNotify != nullptr && parts_.themeNotify->ActiveSelf();
 }
 
 // ---- input ----

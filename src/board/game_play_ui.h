@@ -72,6 +72,8 @@ class GamePlayUI final : public engine::Component {
         FoudationView* foundation = nullptr;
         BoardTextInfo* boardTextInfo = nullptr;
         std::vector<HudButton*> buttons;  // hint, play, undo, settings, themes
+        // The marker on the themes button telling that some theme was never picked.
+        engine::SceneObject* themeNotify = nullptr;
     };
     void Bind(Parts parts, IBoardSound& sound, ICardPictureSource& pictures);
 
@@ -127,6 +129,9 @@ class GamePlayUI final : public engine::Component {
     void ApplySafeArea();
     // Shows the theme's background picture (plain green when it cannot be read).
     void LoadBg(int idBg);
+    // Shows the themes button's marker while some configured theme is not in the seen list.
+    void RenewThemeNotify();
+    [[nodiscard]] bool IsThemeNotifyShown() const;
 
     // ---- end of game ----
     void PlayCinematicWin(std::function<void()> onCompleted);

@@ -115,12 +115,57 @@ void UiImage::EmitSliced(const DrawContext& ctx, DrawList& out, Vec2 tex, Color 
     }
     const float xs[4] = {r.x, r.x + l, r.x + r.width - rt, r.x + r.width};
     const float ys[4] = {r.y + r.height, r.y + r.height - t, r.y + b, r.y};  // top to bottom
-    const float us[4] = {sp.rect.x / tex.x, (sp.rect.x + sp.border[0]) / tex.x,
-                         (sp.rect.x + sp.rect.w - sp.border[2]) / tex.x,
-                         (sp.rect.x + sp.rect.w) / tex.x};
-    const float vs[4] = {sp.rect.y / tex.y, (sp.rect.y + sp.border[1]) / tex.y,
-                         (sp.rect.y + sp.rect.h - sp.border[3]) / tex.y,
-                         (sp.rect.y + sp.rect.h) / tex.y};
+    // Texture edges a hair past each texel boundary: a renderer that turns the coordinates
+    // back into whole texels by truncation (the software renderer does) then lands on the
+    // intended texel even where n / size * size comes out just below n in floating point. The
+    // far edge of the texture stays at 1 (exact, and renderers refuse coordinates beyond it).
+    constexpr float kTexelNudge = 1.0f / 256;
+    auto edge = [](int pixel, float size) {
+        return std::min((static_cast<float>(pixel) + kTexelNudge) / size, 1.0f);
+    };
+    auto u = [&](int pixel) { return edge(pixel, tex.x); };
+    auto v = [&](int pixel) { return edge(pixel, tex.y); };
+    const float us[4] = {u(sp.rect.x), u(sp.rect.x + sp.border[0]),
+                         u(sp.rect.x + sp.rect.w - sp.border[2]), u(sp.rect.x + sp.rect.w)};
+    const float vs[4] = {v(sp.rect.y), v(sp.rect.y + sp.border[1]),
+                         v(sp.rect.y + sp.rect.h - sp.border[3]), v(sp.rect.y + sp.rect.h)};
+
+    // Unrotated, the nine pieces are drawn on whole screen pixels: each shared edge is rounded
+    // once, so neighbouring pieces meet exactly. Left at fractional positions, a renderer that
+    // truncates each piece's position and size on its own leaves a pixel gap (or a doubled,
+    // darker line) between pieces whenever the plate is drawn at a non-integer scale.
+    const Affine2& m = ctx.toScreen;
+    if (m.b == 0 && m.c == 0) {
+        float sx[4], sy[4];
+        for (int i = 0; i < 4; ++i) {
+            sx[i] = std::round(m.a * xs[i] + m.tx);
+            sy[i] = std::round(m.d * ys[i] + m.ty);
+        }
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                if (xs[col + 1] - xs[col] <= 0 || ys[row] - ys[row + 1] <= 0)
+                    continue;
+                if (sx[col] == sx[col + 1] || sy[row] == sy[row + 1])
+                    continue;  // thinner than half a pixel: nothing to draw
+                DrawQuad q;
+                q.texture = sp.texture;
+                const Vec2 corners[4] = {{sx[col], sy[row]},
+                                         {sx[col + 1], sy[row]},
+                                         {sx[col + 1], sy[row + 1]},
+                                         {sx[col], sy[row + 1]}};
+                const Vec2 uv[4] = {{us[col], vs[row]},
+                                    {us[col + 1], vs[row]},
+                                    {us[col + 1], vs[row + 1]},
+                                    {us[col], vs[row + 1]}};
+                for (int i = 0; i < 4; ++i)
+                    q.corners[i] = {corners[i], uv[i], color};
+                q.clipped = ctx.clipped;
+                q.clip = ctx.clip;
+                out.quads.push_back(q);
+            }
+        }
+        return;
+    }
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const float w = xs[col + 1] - xs[col];

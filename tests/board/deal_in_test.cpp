@@ -29,7 +29,8 @@ TEST_F(BoardTest, AColdStartDealsInAndIgnoresInputUntilTheFlipsEnd) {
     const int top0 = CardAt(0, -1);
     Tap(CardPoint(top0));
     EXPECT_EQ(Model().MyResult.Moves, 0);
-    EXPECT_EQ(SpriteName(View(top0)), "52") << "the top cards show their backs until 1.7 s";
+    EXPECT_EQ(SpriteName(View(top0)), pictures.GetSpriteCardBack()->name)
+        << "the top cards show their backs until 1.7 s";
     EXPECT_TRUE(Hud().IsInputDisabled());
     EXPECT_EQ(Pool().ListCardStockView().size(), 5u) << "the stock is laid out at 1.2 s";
     RunSeconds(0.45);  // about 2.0 s

@@ -9,6 +9,7 @@
 #include "ui/popups/popup_profile.h"
 #include "ui/popups/popup_result.h"
 #include "ui/popups/popup_setting.h"
+#include "ui/popups/themes_dialog.h"
 
 namespace Morvik::Spider::Popup {
 
@@ -19,6 +20,7 @@ void RegisterPopupScreens(PopupManager& manager) {
     manager.RegisterPopup(PopupType::Popup_Setting, PopupSetting::MakeTemplate());
     manager.RegisterPopup(PopupType::Popup_HowToPlay, PopupHowToPlay::MakeTemplate());
     manager.RegisterPopup(PopupType::Popup_DailyChallenge, PopupDailyChallenge::MakeTemplate());
+    manager.RegisterPopup(PopupType::Popup_Theme, ThemesDialog::MakeTemplate());
     manager.RegisterPopup(PopupType::Popup_Profile, PopupProfile::MakeTemplate());
     manager.RegisterPopup(PopupType::Popup_Leaderboard, PopupLeaderboard::MakeTemplate());
 }

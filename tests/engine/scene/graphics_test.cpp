@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/canvas.h"
 #include "engine/scene/engine_fixture.h"
 #include "engine/texture_store.h"
@@ -106,7 +108,68 @@ TEST_F(DrawTest, NineSliceKeepsTheCornersAndStretchesTheMiddle) {
     ASSERT_EQ(list.quads.size(), 9u);
     EXPECT_EQ(Bounds(list.quads[0]), (ScreenRect{150, 170, 10, 10})) << "top-left corner as is";
     EXPECT_EQ(Bounds(list.quads[4]), (ScreenRect{160, 180, 80, 40})) << "the middle stretches";
-    EXPECT_FLOAT_EQ(list.quads[4].corners[0].uv.x, 10.0f / 30);
+    // A hair past texel 10, so a renderer that truncates to whole texels lands on 10.
+    EXPECT_EQ(static_cast<int>(list.quads[4].corners[0].uv.x * 30), 10);
+    EXPECT_NEAR(list.quads[4].corners[0].uv.x, 10.0f / 30, 1e-3f);
+    EXPECT_EQ(list.quads[8].corners[2].uv.x, 1.0f) << "the far edge stays inside the texture";
+    TextureStore::Destroy(sprite.texture);
+}
+
+TEST_F(DrawTest, NineSlicePiecesMeetOnWholePixelsAtAFractionalScale) {
+    ImageData pixels;
+    pixels.width = 30;
+    pixels.height = 30;
+    pixels.rgba.assign(30 * 30 * 4, 255);
+    Sprite sprite;
+    sprite.texture = TextureStore::Create(pixels);
+    sprite.rect = {0, 0, 30, 30};
+    sprite.border[0] = sprite.border[1] = sprite.border[2] = sprite.border[3] = 10;
+    SceneObject& frame = Box("frame", {200.3f, 199.6f}, {101.7f, 61.3f});
+    frame.Transform().SetLocalScale(0.83f);
+    auto& image = *frame.GetComponent<UiImage>();
+    image.SetSprite(sprite);
+    image.SetType(ImageType::Sliced);
+    const DrawList& list = Draw();
+    ASSERT_EQ(list.quads.size(), 9u);
+    for (const DrawQuad& q : list.quads) {
+        for (const DrawVertex& v : q.corners) {
+            EXPECT_EQ(v.position.x, std::round(v.position.x));
+            EXPECT_EQ(v.position.y, std::round(v.position.y));
+        }
+    }
+    // Row by row, each piece starts exactly where the one on its left ends.
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 2; ++col) {
+            const DrawQuad& left = list.quads[static_cast<std::size_t>(row * 3 + col)];
+            const DrawQuad& right = list.quads[static_cast<std::size_t>(row * 3 + col + 1)];
+            EXPECT_EQ(left.corners[1].position.x, right.corners[0].position.x);
+        }
+    }
+    for (int col = 0; col < 3; ++col) {
+        EXPECT_EQ(list.quads[static_cast<std::size_t>(col)].corners[3].position.y,
+                  list.quads[static_cast<std::size_t>(3 + col)].corners[0].position.y);
+    }
+    TextureStore::Destroy(sprite.texture);
+}
+
+TEST_F(DrawTest, ARotatedNineSliceKeepsItsExactCorners) {
+    ImageData pixels;
+    pixels.width = 30;
+    pixels.height = 30;
+    pixels.rgba.assign(30 * 30 * 4, 255);
+    Sprite sprite;
+    sprite.texture = TextureStore::Create(pixels);
+    sprite.rect = {0, 0, 30, 30};
+    sprite.border[0] = sprite.border[1] = sprite.border[2] = sprite.border[3] = 10;
+    SceneObject& frame = Box("frame", {200, 200}, {100, 60});
+    frame.Transform().SetLocalRotationZ(30);
+    auto& image = *frame.GetComponent<UiImage>();
+    image.SetSprite(sprite);
+    image.SetType(ImageType::Sliced);
+    const DrawList& list = Draw();
+    ASSERT_EQ(list.quads.size(), 9u);
+    // Turned, there are no pixel columns to snap to: the pieces follow the transform as is.
+    EXPECT_NE(list.quads[0].corners[0].position.y, list.quads[0].corners[1].position.y);
     TextureStore::Destroy(sprite.texture);
 }
 

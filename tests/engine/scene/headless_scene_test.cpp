@@ -2,8 +2,10 @@
 // loop, and the drawn frame compared with a committed picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "engine/backend/headless/headless_platform.h"
 #include "engine/camera.h"
@@ -136,6 +138,74 @@ TEST_F(HeadlessScene, AScriptedDragCarriesACardOntoAnotherAndTheFrameMatchesItsP
     EXPECT_EQ(expected->width, shot->width);
     EXPECT_EQ(expected->height, shot->height);
     EXPECT_TRUE(expected->rgba == shot->rgba) << "the frame differs from " << reference;
+}
+
+// A stretched nine-slice plate drawn by the software renderer at scales that put the pieces'
+// shared edges between pixels: the inside of the plate must be one unbroken colour (no pixel
+// gap or darker line where the pieces meet).
+TEST(HeadlessNineSlice, AStretchedPlateIsSeamlessAtFractionalScales) {
+    constexpr int kW = 320, kH = 200;
+    ImageData pixels;
+    pixels.width = pixels.height = 64;
+    pixels.rgba.assign(64 * 64 * 4, 255);
+    const TextureId texture = TextureStore::Create(pixels);
+    Sprite plate;
+    plate.texture = texture;
+    plate.rect = {0, 0, 64, 64};
+    for (int& border : plate.border)
+        border = 20;
+    // Reference sizes that make the canvas scale 0.83, 1.215, 0.5625 and 1.37.
+    const Vec2 references[] = {{385.5f, 241}, {263.4f, 164.6f}, {568.9f, 355.6f}, {233.6f, 146}};
+    for (const Vec2 reference : references) {
+        backend::HeadlessOptions options;
+        options.screen = {kW, kH, {0, 0, kW, kH}, 160};
+        options.draw = true;
+        backend::HeadlessPlatform platform(options);
+        Engine engine(platform);
+        engine.SetClearColor({0, 0, 0, 1});
+        Scene& scene = engine.GetScene();
+        SceneObject& canvas = scene.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        auto& scaler = canvas.AddComponent<CanvasScaler>();
+        scaler.SetReferenceResolution(reference);
+        SceneObject& box = scene.CreateObject("Plate", &canvas);
+        box.Transform().SetSizeDelta({reference.x * 0.7f + 0.37f, reference.y * 0.6f + 0.29f});
+        box.Transform().SetAnchoredPosition({0.41f, -0.23f});
+        auto& image = box.AddComponent<UiImage>(plate);
+        image.SetType(ImageType::Sliced);
+        image.SetColor({0.2f, 0.4f, 0.8f, 1});
+        engine.RunFrames(2);
+        const auto shot = platform.Screenshot();
+        ASSERT_TRUE(shot.has_value());
+        const Rect bounds = box.Transform().WorldBounds();
+        const Vec2 a = scene.MainCamera().WorldToScreen({bounds.x, bounds.y, 0});
+        const Vec2 b = scene.MainCamera().WorldToScreen(
+            {bounds.x + bounds.width, bounds.y + bounds.height, 0});
+        // Two pixels in from every outer edge: only the inside, which must be solid.
+        const int x0 = static_cast<int>(std::min(a.x, b.x)) + 2;
+        const int x1 = static_cast<int>(std::max(a.x, b.x)) - 2;
+        const int y0 = static_cast<int>(std::min(a.y, b.y)) + 2;
+        const int y1 = static_cast<int>(std::max(a.y, b.y)) - 2;
+        ASSERT_GT(x1 - x0, 60);
+        ASSERT_GT(y1 - y0, 40);
+        int broken = 0;
+        std::string first;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const std::uint8_t* p =
+                    &shot->rgba[(static_cast<std::size_t>(y) * shot->width + x) * 4];
+                if (p[0] != 51 || p[1] != 102 || p[2] != 204) {
+                    if (broken++ == 0)
+                        first = std::to_string(x) + "," + std::to_string(y) + " = " +
+                                std::to_string(p[0]) + " " + std::to_string(p[1]) + " " +
+                                std::to_string(p[2]);
+                }
+            }
+        }
+        EXPECT_EQ(broken, 0) << "reference " << reference.x << "x" << reference.y
+                             << ": first off-colour pixel at " << first;
+    }
+    TextureStore::Destroy(texture);
 }
 
 }  // namespace

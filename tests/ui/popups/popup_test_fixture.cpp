@@ -12,6 +12,7 @@ using Morvik::Spider::Popup::PopupManager;
 
 void PopupGameTest::SetUp() {
     AppFixture::SetUp();
+    BeforeStart();
     Start(StartOptions());
     ASSERT_TRUE(Playable());
     Morvik::Spider::Services::TrackingLog::Instance().SetSink(sink);

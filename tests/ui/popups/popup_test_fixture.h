@@ -19,6 +19,9 @@ class PopupGameTest : public app_test::AppFixture {
     void SetUp() override;
     // The options the game starts with (a fixture may stand it on a chosen day).
     [[nodiscard]] virtual Morvik::Spider::AppOptions StartOptions() const { return {}; }
+    // Runs after the fresh data folder and settings are in place, before the game starts (a
+    // test seeds stored values here).
+    virtual void BeforeStart() {}
 
     [[nodiscard]] Morvik::Spider::Popup::PopupManager& Popups();
     template <typename T>
