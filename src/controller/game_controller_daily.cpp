@@ -143,19 +143,26 @@ bool GameController::LoadMapDailyChallenge(const Utils::DateTime& date) {
     return true;
 }
 
-void GameController::RequestLoadGamePlayDailyChallenge(const Utils::DateTime& date,
+bool GameController::RequestLoadGamePlayDailyChallenge(const Utils::DateTime& date,
                                                        bool isReplayGame) {
     GameModel& model = Model();
     engine::Log::Info("show daily card");
+    // The deal is read first: the loader refuses a missing or broken file before it touches
+    // the board, and then nothing of the game in progress may change either.
+    if (!LoadMapDailyChallenge(date)) {
+        engine::Log::Warning("GameController: the daily deal of " + date.DayMonthKey() +
+                             " could not be loaded; the current game stays");
+        return false;
+    }
     model.SetTotalDealPlayed(model.TotalDealPlayed() + 1);
     model.gameState.SetDateTimeSelected(date);
-    RequestHidePopupDailyChallenge();
-    (void)LoadMapDailyChallenge(date);
     RequestClearUI();
     model.gameState.isDailyChallenge = true;
+    BeginDeal();
     Presentation().LoadUIGamePlay();
     model.gameState.TrackingGameMode = isReplayGame ? "daily_replay" : "daily";
     SendGameplayStart(false);
+    return true;
 }
 
 void GameController::RequestUnlockDataDailyChallenge(const Utils::DateTime& date) {
