@@ -196,6 +196,11 @@ void GameController::RequestSetupNewData() {
 void GameController::RequestShowPopupResult(bool isDailyChallenge) {
     GameModel& model = Model();
     model.SetTimeDealInDay(model.TimeDealInDay() + 1);
+    if (!winHandled_) {
+        // Shown without a win on this board (developer tools): the bar shows the level as it
+        // is, with nothing to animate.
+        winLevelBefore_ = winLevelAfter_ = model.GetLevelInfo();
+    }
     Popups().ShowPopup(Popup::PopupType::Popup_Result,
                        {model.MyResult, model.HighestResult, isDailyChallenge, winLevelBefore_,
                         winLevelAfter_});

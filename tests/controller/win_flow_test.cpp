@@ -178,6 +178,7 @@ struct BadDay {
     const char* name;
     std::string mapId;  // empty: the day has no row
     std::string notice;
+    friend void PrintTo(const BadDay& day, std::ostream* out) { *out << day.name; }
 };
 
 class UnreadableDailyTest : public WinFlowTest, public ::testing::WithParamInterface<BadDay> {};
