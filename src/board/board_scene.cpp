@@ -9,6 +9,7 @@
 #include "board/foudation_view.h"
 #include "board/game_play_ui.h"
 #include "board/hud_button.h"
+#include "board/idle_hint_view.h"
 #include "board/mutil_resolution.h"
 #include "board/pool_manager.h"
 #include "board/stock_view.h"
@@ -219,6 +220,31 @@ BoardScene::Built BoardScene::Build(engine::Scene& scene, IBoardSound& sound,
 
     SceneObject& drag = Child(scene, "DragHolder", canvasObject);
     SceneObject& fxLow = Child(scene, "FxHolderLow", canvasObject);
+    // The idle outline: four gold edge bars around one movable card, drawn above the piles.
+    SceneObject& idleFrame = scene.CreateObject("IdleHint", &drag);
+    idleFrame.Transform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    idleFrame.Transform().SetPivot({0.5f, 1});
+    auto& idleGroup = idleFrame.AddComponent<engine::OpacityGroup>();
+    {
+        constexpr float kEdge = 8;
+        struct Edge {
+            const char* name;
+            engine::Vec2 anchorMin, anchorMax, pivot, size;
+        };
+        const Edge edges[] = {{"Top", {0, 1}, {1, 1}, {0.5f, 1}, {0, kEdge}},
+                              {"Bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, kEdge}},
+                              {"Left", {0, 0}, {0, 1}, {0, 0.5f}, {kEdge, 0}},
+                              {"Right", {1, 0}, {1, 1}, {1, 0.5f}, {kEdge, 0}}};
+        for (const Edge& e : edges) {
+            SceneObject& bar = scene.CreateObject(e.name, &idleFrame);
+            bar.Transform().SetAnchors(e.anchorMin, e.anchorMax);
+            bar.Transform().SetPivot(e.pivot);
+            bar.Transform().SetSizeDelta(e.size);
+            auto& image = bar.AddComponent<engine::UiImage>();
+            image.SetColor({1, 0.86f, 0.32f, 1});
+            image.SetHitTestable(false);
+        }
+    }
     SceneObject& posStart = scene.CreateObject("PosStart", stockParents[1]);
     posStart.Transform().SetAnchors({1, 0.5f}, {1, 0.5f});
     SceneObject& touchFx = Child(scene, "FxTouch", canvasObject);
@@ -255,6 +281,7 @@ BoardScene::Built BoardScene::Build(engine::Scene& scene, IBoardSound& sound,
     foundationView.Bind(foundation, foundationParents, slots);
 
     auto& hud = canvasObject.AddComponent<GamePlayUI>();
+    canvasObject.AddComponent<IdleHintView>().Bind(idleFrame, idleGroup, kCardSize, 8);
     GamePlayUI::Parts parts;
     parts.gameplayCanvas = &scaler;
     parts.board = &board;

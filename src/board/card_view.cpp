@@ -514,6 +514,11 @@ void CardView::MoveToPile(PileView& pileView, bool isFromStock, bool isDraging) 
     Controller().RequestGetLastCardInPile(pileView.Id, [&anchor](int id) { anchor = id; });
     ReparentOnPile(pileView, anchor);
     Hud().IsGameStarted = true;
+    GlideCopyThenLand();
+}
+
+void CardView::GlideCopyThenLand() {
+    // One frame first, so the pile's layout has placed the card where the copy should land.
     NextFrame(*this, [](CardView& card) {
         card.tweenMoveCard_.Complete();
         if (!card.cardViewFake_) {
@@ -566,22 +571,7 @@ void CardView::MoveToPileWithNoCondition(PileView& pileView, const Data::StepUse
             under->RunAnimFlipCard();
     }
     Hud().DisableInput(true);
-    NextFrame(*this, [](CardView& card) {
-        card.tweenMoveCard_.Complete();
-        if (!card.cardViewFake_) {
-            card.LandAfterMove();
-            return;
-        }
-        engine::Ref<CardView> self = card.Handle<CardView>();
-        card.tweenMoveCard_ =
-            Tween::Move(card.cardViewFake_->Object(), card.WorldPosition(), Settings().TimeMoveCard)
-                .SetEase(Ease::Linear)
-                .OnComplete([self] {
-                    if (CardView* c = self.Get())
-                        c->LandAfterMove();
-                })
-                .Start();
-    });
+    GlideCopyThenLand();
 }
 
 void CardView::MoveCardKToPile(PileView& pileView, CardView* lastCard,

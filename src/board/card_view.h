@@ -138,6 +138,8 @@ class CardView final : public engine::Component,
     void Drop();
     void ReturnCopy(bool resetScales);
     void Restore(bool resetScales);
+    // On the next frame, glides the moving copy onto the card, then lands the move.
+    void GlideCopyThenLand();
     void LandAfterMove();
     void ReparentOnPile(PileView& pileView, int anchorCardId);
     engine::Sequence IShake();

@@ -82,6 +82,14 @@ TEST_F(BoardScreenshotTest, PortraitDuringAHint) {
     Check("portrait_hint_1080x1920.png");
 }
 
+TEST_F(BoardScreenshotTest, PortraitWhileThePlayerIsIdle) {
+    Start(1080, 1920, true, true);
+    PlayOpening();
+    // Long enough for the idle outline, and a quarter breath into its pulse.
+    RunSeconds(Config::ConfigManager::Instance().SettingConfig.TimeInteractGame + 0.5);
+    Check("portrait_idle_1080x1920.png");
+}
+
 TEST_F(BoardScreenshotTest, LandscapeMidGame) {
     Start(1920, 1080, true, false);
     PlayOpening();

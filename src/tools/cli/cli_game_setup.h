@@ -9,8 +9,10 @@
 
 #include "cli_command.h"
 #include "config/config_manager.h"
+#include "controller/play_session.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "model/deck_data.h"
 
 namespace Morvik::Spider::Tools::Cli {
 
@@ -30,6 +32,21 @@ namespace Morvik::Spider::Tools::Cli {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+// The board in a board file (the game's board JSON), or nothing with `problem` saying why.
+[[nodiscard]] inline std::optional<Data::DeckData> ReadBoardFile(const std::string& path,
+                                                                 std::string& problem) {
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) {
+        problem = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::string error;
+    std::optional<Data::DeckData> deck = MVC::PlaySession::ReadBoard(*text, error);
+    if (!deck)
+        problem = path + ": not a sound board: " + error;
+    return deck;
 }
 
 }  // namespace Morvik::Spider::Tools::Cli

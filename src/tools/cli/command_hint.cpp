@@ -15,13 +15,10 @@ int RunHint(const std::vector<std::string>& args) {
         return Fail("usage: spider-cli hint BOARD_FILE [--restricted]");
     if (auto problem = PrepareGameTool())
         return Fail(*problem);
-    const std::optional<std::string> text = ReadWholeFile(args[0]);
-    if (!text)
-        return Fail("cannot read " + args[0]);
-    std::string error;
-    std::optional<Data::DeckData> deck = MVC::PlaySession::ReadBoard(*text, error);
+    std::string problem;
+    std::optional<Data::DeckData> deck = ReadBoardFile(args[0], problem);
     if (!deck)
-        return Fail(args[0] + ": not a sound board: " + error);
+        return Fail(problem);
 
     MVC::PlaySession session(std::cout);
     MVC::GameModel::Instance().ChangeUnrestrictedDeal(args.size() == 2);

@@ -18,13 +18,10 @@ int RunTap(const std::vector<std::string>& args) {
         return Fail("CARD_ID must be a card ID from 0 to 103, not \"" + idText + "\"");
     if (auto problem = PrepareGameTool())
         return Fail(*problem);
-    const std::optional<std::string> text = ReadWholeFile(args[0]);
-    if (!text)
-        return Fail("cannot read " + args[0]);
-    std::string error;
-    std::optional<Data::DeckData> deck = MVC::PlaySession::ReadBoard(*text, error);
+    std::string problem;
+    std::optional<Data::DeckData> deck = ReadBoardFile(args[0], problem);
     if (!deck)
-        return Fail(args[0] + ": not a sound board: " + error);
+        return Fail(problem);
 
     MVC::PlaySession session(std::cout);
     session.InstallBoard(std::move(*deck));

@@ -7,22 +7,6 @@
 namespace Morvik::Spider::Tools {
 namespace {
 
-constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS players (
-  id TEXT PRIMARY KEY,
-  salt TEXT NOT NULL,
-  token_hash TEXT NOT NULL,
-  name TEXT NOT NULL);
-CREATE TABLE IF NOT EXISTS scores (
-  player_id TEXT PRIMARY KEY REFERENCES players(id),
-  level INTEGER NOT NULL,
-  reached_at BIGINT NOT NULL);
-CREATE INDEX IF NOT EXISTS scores_order ON scores(level DESC, reached_at, player_id);
-CREATE TABLE IF NOT EXISTS nodes (
-  player_id TEXT PRIMARY KEY REFERENCES players(id),
-  data TEXT NOT NULL);
-)sql";
-
 // Server processes started together would race on CREATE TABLE IF NOT EXISTS; an advisory lock
 // lets one of them create the tables while the others wait.
 constexpr const char* kSchemaLock = "SELECT pg_advisory_lock(7160413)";
@@ -92,7 +76,7 @@ PostgresServicesDatabase::PostgresServicesDatabase(const std::string& uri, int c
         ExecOrThrow(first, "SET client_min_messages = warning");
         ExecOrThrow(first, kSchemaLock);
         try {
-            ExecOrThrow(first, kSchema);
+            ExecOrThrow(first, ServicesDatabase::kSchema);
         } catch (...) {
             ExecOrThrow(first, kSchemaUnlock);
             throw;

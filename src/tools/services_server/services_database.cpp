@@ -5,6 +5,22 @@
 
 namespace Morvik::Spider::Tools {
 
+const char* const ServicesDatabase::kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS players (
+  id TEXT PRIMARY KEY,
+  salt TEXT NOT NULL,
+  token_hash TEXT NOT NULL,
+  name TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS scores (
+  player_id TEXT PRIMARY KEY REFERENCES players(id),
+  level INTEGER NOT NULL,
+  reached_at BIGINT NOT NULL);
+CREATE INDEX IF NOT EXISTS scores_order ON scores(level DESC, reached_at, player_id);
+CREATE TABLE IF NOT EXISTS nodes (
+  player_id TEXT PRIMARY KEY REFERENCES players(id),
+  data TEXT NOT NULL);
+)sql";
+
 std::unique_ptr<ServicesDatabase> ServicesDatabase::Open(const std::string& uri) {
     const std::string sqlitePrefix = "sqlite:";
     if (uri.rfind(sqlitePrefix, 0) == 0) {

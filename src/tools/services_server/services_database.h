@@ -57,6 +57,10 @@ class ServicesDatabase {
     [[nodiscard]] virtual std::optional<std::string> ReadNode(const std::string& id) = 0;
     virtual void WriteNode(const std::string& id, const std::string& data) = 0;
 
+    // The tables, the same for both stores (SQLite reads BIGINT as its 64-bit INTEGER).
+    // reached_at orders players on one level.
+    static const char* const kSchema;
+
     // Opens (and on first use creates) the database that `uri` names. Throws DatabaseError
     // with a clear message when the uri has another form or the database cannot be opened.
     [[nodiscard]] static std::unique_ptr<ServicesDatabase> Open(const std::string& uri);

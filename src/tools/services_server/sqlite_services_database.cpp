@@ -7,23 +7,6 @@
 namespace Morvik::Spider::Tools {
 namespace {
 
-// Tables shared in shape with the PostgreSQL store. reached_at orders players on one level.
-constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS players (
-  id TEXT PRIMARY KEY,
-  salt TEXT NOT NULL,
-  token_hash TEXT NOT NULL,
-  name TEXT NOT NULL);
-CREATE TABLE IF NOT EXISTS scores (
-  player_id TEXT PRIMARY KEY REFERENCES players(id),
-  level INTEGER NOT NULL,
-  reached_at INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS scores_order ON scores(level DESC, reached_at, player_id);
-CREATE TABLE IF NOT EXISTS nodes (
-  player_id TEXT PRIMARY KEY REFERENCES players(id),
-  data TEXT NOT NULL);
-)sql";
-
 // One prepared statement, finalised on every path.
 class Statement {
   public:
@@ -86,7 +69,7 @@ SqliteServicesDatabase::SqliteServicesDatabase(const std::string& path) {
         // FULL: an answered write survives a power cut, not only a crash of the process.
         Exec("PRAGMA synchronous=FULL;");
         Exec("PRAGMA foreign_keys=ON;");
-        Exec(kSchema);
+        Exec(ServicesDatabase::kSchema);
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
