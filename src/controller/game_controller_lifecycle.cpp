@@ -201,9 +201,9 @@ void GameController::RequestShowPopupResult(bool isDailyChallenge) {
         // is, with nothing to animate.
         winLevelBefore_ = winLevelAfter_ = model.GetLevelInfo();
     }
-    Popups().ShowPopup(Popup::PopupType::Popup_Result,
-                       {model.MyResult, model.HighestResult, isDailyChallenge, winLevelBefore_,
-                        winLevelAfter_});
+    Popups().ShowPopup(
+        Popup::PopupType::Popup_Result,
+        {model.MyResult, model.HighestResult, isDailyChallenge, winLevelBefore_, winLevelAfter_});
     model.SaveHighestResult();
 }
 

@@ -48,9 +48,7 @@ class RecordingPopupManager final : public IPopupManager {
     void ShowPopup(PopupType type, std::vector<std::any> data) override {
         shown.push_back({type, std::move(data)});
     }
-    void HidePopup(PopupType type, bool withSound) override {
-        hidden.push_back({type, withSound});
-    }
+    void HidePopup(PopupType type, bool withSound) override { hidden.push_back({type, withSound}); }
     std::vector<Shown> shown;
     std::vector<Hidden> hidden;
 };

@@ -90,8 +90,9 @@ class ResultFlowTest : public popups_test::PopupGameTest {
         using Kind = engine::PointerEvent::Kind;
         platform.AtFrame(platform.Frame(), engine::PointerEvent{Kind::Down, grab});
         for (int i = 1; i <= 12; ++i) {
-            platform.AtFrame(platform.Frame() + i,
-                             engine::PointerEvent{Kind::Move, grab + (target - grab) * (i / 12.0f)});
+            platform.AtFrame(
+                platform.Frame() + i,
+                engine::PointerEvent{Kind::Move, grab + (target - grab) * (i / 12.0f)});
         }
         platform.AtFrame(platform.Frame() + 32, engine::PointerEvent{Kind::Up, target});
         // The move, then the run's flight home, then the win check.
@@ -147,7 +148,8 @@ TEST_F(ResultFlowTest, AWinShowsTheCountedResultAndContinueDealsAPlayableBoard) 
     const Spider::Data::ResultData& result = Model().MyResult;
     EXPECT_GT(result.PlayScore, 0);
     EXPECT_EQ(popup->Figures()[0], PopupResult::FormatCount(result.PlayScore));
-    EXPECT_EQ(popup->Figures()[1], PopupResult::FormatTime(Spider::Data::WholeSeconds(result.Time)));
+    EXPECT_EQ(popup->Figures()[1],
+              PopupResult::FormatTime(Spider::Data::WholeSeconds(result.Time)));
     EXPECT_EQ(popup->Figures()[2], PopupResult::FormatCount(result.Moves));
     EXPECT_TRUE(popup->ShowsNewBest());
     EXPECT_EQ(Controller().WinLevelBefore(), before);
@@ -254,7 +256,8 @@ TEST_F(ResultFlowTest, AnUnreadableDailyDealChangesNothingAndKeepsTheMenuOpen) {
     const DateTime today = Controller().CurrentTime.Date();
     ASSERT_TRUE(Controller().RequestLoadGamePlayDailyChallenge(today, false));
     ASSERT_TRUE(Playable(5));
-    auto& rows = Spider::Config::ConfigManager::Instance().DailyChallengeConfig.ListMapDataChallenge;
+    auto& rows =
+        Spider::Config::ConfigManager::Instance().DailyChallengeConfig.ListMapDataChallenge;
     std::string* mapId = nullptr;
     for (auto& row : rows)
         if (row.Day == today.DayMonthKey())

@@ -60,8 +60,7 @@ TEST_F(WinFlowTest, EveryHideNamesTheKindItCloses) {
     for (const auto& [request, kind] : cases) {
         popups->hidden.clear();
         (Controller().*request)();
-        EXPECT_EQ(popups->hidden, (std::vector<Hidden>{{kind, true}}))
-            << static_cast<int>(kind);
+        EXPECT_EQ(popups->hidden, (std::vector<Hidden>{{kind, true}})) << static_cast<int>(kind);
     }
     popups->hidden.clear();
     Controller().RequestHidePopupRewardItem();
@@ -146,8 +145,8 @@ TEST_F(WinFlowTest, EveryDealStartLowersTheWinsBlocker) {
         {"replay", [] { Controller().RequestReplayGame(); }},
         {"daily",
          [] {
-             ASSERT_TRUE(Controller().RequestLoadGamePlayDailyChallenge(DateTime(2026, 3, 2),
-                                                                        false));
+             ASSERT_TRUE(
+                 Controller().RequestLoadGamePlayDailyChallenge(DateTime(2026, 3, 2), false));
          }},
         {"resume",
          [this] {
@@ -226,11 +225,13 @@ TEST_P(UnreadableDailyTest, ChangesNothingButTheNotice) {
     EXPECT_TRUE(popups->hidden.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Days, UnreadableDailyTest,
-    ::testing::Values(BadDay{"broken file", "No_Such_Daily", "Can't load level map : No_Such_Daily"},
-                      BadDay{"no row", "", "Can't load level map : 02/03"}),
-    [](const auto& info) { return info.index == 0 ? std::string("BrokenFile") : "NoRow"; });
+INSTANTIATE_TEST_SUITE_P(Days, UnreadableDailyTest,
+                         ::testing::Values(BadDay{"broken file", "No_Such_Daily",
+                                                  "Can't load level map : No_Such_Daily"},
+                                           BadDay{"no row", "", "Can't load level map : 02/03"}),
+                         [](const auto& info) {
+                             return info.index == 0 ? std::string("BrokenFile") : "NoRow";
+                         });
 
 // Continue after a daily win whose next day cannot load: the result popup stays, nothing is
 // counted.

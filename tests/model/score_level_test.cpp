@@ -66,7 +66,8 @@ class BestResultTest : public ModelTest, public ::testing::WithParamInterface<Be
 TEST_P(BestResultTest, ReplacesOnAHigherScoreOrFewerMovesOrAFasterTie) {
     model().HighestResult = {500, 300, 120, 0, 0};
     model().MyResult = GetParam().now;
-    EXPECT_EQ(Morvik::Spider::Data::IsNewBest(GetParam().now, model().HighestResult), GetParam().replaces)
+    EXPECT_EQ(Morvik::Spider::Data::IsNewBest(GetParam().now, model().HighestResult),
+              GetParam().replaces)
         << "the result screen's rule, " << GetParam().name;
     model().MyResult.Undo = 3;
     model().SaveHighestResult();
@@ -87,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BestCase{"same score, more moves", {500, 10, 121, 0, 0}, false},
                       BestCase{"same, shorter time", {500, 250, 120, 0, 0}, true},
                       BestCase{"same, same time", {500, 300, 120, 0, 0}, false},
-                      BestCase{"same, half a second shorter", {500, 299.5, 120, 0, 0},
-                               true},
+                      BestCase{"same, half a second shorter", {500, 299.5, 120, 0, 0}, true},
                       BestCase{"same, a fraction longer", {500, 300.6, 120, 0, 0}, false},
                       BestCase{"same, longer time", {500, 301, 120, 0, 0}, false}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
