@@ -186,9 +186,10 @@ class GameController {
 
     // ---- Lifecycle ----
     void RequestLoadNewDeal();
-    // The result popup's Continue: the next daily day, or a new random deal. On success it
-    // closes the result popup; false when the next deal could not be loaded (nothing changed,
-    // the popup stays).
+    // The result popup's Continue: the next daily day, or a new random deal; either way it
+    // closes the result popup. False only when the daily day's deal could not be loaded: then
+    // nothing changed and the popup stays. (A random deal that cannot be read keeps the previous
+    // board, as every new deal does.)
     bool RequestLoadNewDealPopupResult();
     void RequestReplayGame();
     // What every start of a deal does (new deal, replay, daily, resume, developer load): the
