@@ -27,6 +27,7 @@ if [ "$what" != demo ] && grep -qs 'spider_executable(spider\b' "$root/src/app/C
   targets+=(spider)
   # The theme bundles are packed by a desktop tool (src/tools/bundle_packer) in the desktop
   # build tree; the page carries a copy at the folder the web build's game looks in.
+  mkdir -p "$build"
   if [ -f "$root/build/release/CMakeCache.txt" ]; then
     cmake --build "$root/build/release" -j "$jobs" --target spider_bundles > "$build.bundles.log" 2>&1 \
       || { tail -30 "$build.bundles.log"; exit 1; }
@@ -34,7 +35,6 @@ if [ "$what" != demo ] && grep -qs 'spider_executable(spider\b' "$root/src/app/C
     bash "$root/scripts/build.sh" release spider_bundles > "$build.bundles.log" 2>&1 \
       || { tail -30 "$build.bundles.log"; exit 1; }
   fi
-  mkdir -p "$build"
   rm -rf "$build/bundles"
   cp -r "$root/build/release/bundles" "$build/bundles"
 fi

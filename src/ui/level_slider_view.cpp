@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "config/config_manager.h"
+#include "config/localization_manager.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -11,9 +12,11 @@
 #include "engine/settings_store.h"
 #include "engine/time.h"
 #include "model/game_model.h"
+#include "ui/popups/avata_item.h"
 #include "ui/popups/popup_parts.h"
+#include "ui/popups/profile_item.h"
+#include "ui/profile_pictures.h"
 #include "ui/sound_manager.h"
-#include "ui/ui_pictures.h"
 
 namespace Morvik::Solitaire::Gameplay::UIs {
 
@@ -31,6 +34,11 @@ float Ratio(int exp, int required) {
                ? std::clamp(static_cast<float>(exp) / static_cast<float>(required), 0.0f, 1.0f)
                : 1.0f;
 }
+
+void Place(engine::SceneObject& o, engine::Vec2 at, engine::Vec2 size) {
+    o.Transform().SetAnchoredPosition(at);
+    o.Transform().SetSizeDelta(size);
+}
 }  // namespace
 
 int LevelSliderView::MaxLevel() {
@@ -40,28 +48,82 @@ int LevelSliderView::MaxLevel() {
 void LevelSliderView::Build(engine::Vec2 size) {
     engine::SceneObject& root = Object();
     root.Transform().SetSizeDelta(size);
-    const float w = size.x;
-    lvText = Parts::Label(root, "TxtLevel", {-w / 2 + 90, 0}, {170, 80}, 46, Parts::kInk)
-                 .Handle<engine::Text>();
-    txtTitle = Parts::Label(root, "TxtTitle", {60, 45}, {w - 260, 60}, 38, Parts::kInk)
-                   .Handle<engine::Text>();
-    engine::SceneObject& track = Parts::Box(root, "Track", {60, -25}, {w - 260, 44});
+    size_ = size;
+    engine::SceneObject& picture = Parts::Box(root, "Avata", {0, 0}, {140, 140});
+    auto& image = picture.AddComponent<engine::UiImage>();
+    image.SetHitTestable(false);
+    avata = image.Handle<engine::UiImage>();
+    lvText =
+        Parts::Label(root, "TxtLevel", {0, 0}, {150, 80}, 46, Parts::kInk).Handle<engine::Text>();
+    txtTitle =
+        Parts::Label(root, "TxtTitle", {0, 0}, {500, 60}, 38, Parts::kInk).Handle<engine::Text>();
+    engine::SceneObject& track = Parts::Box(root, "Track", {0, 0}, {500, 44});
     Parts::Plate(track, kTrack);
+    track_ = track.Handle();
     engine::SceneObject& fill = track.GetScene().CreateObject("Fill", &track);
     fill.Transform().StretchToParent();
     // A plain quad: a cut rounded plate would squeeze its corners as the bar fills.
-    auto& image = fill.AddComponent<engine::UiImage>();
-    image.SetType(engine::ImageType::Filled);
-    image.SetFillOrigin(engine::FillOrigin::Left);
-    image.SetColor(kFill);
-    image.SetHitTestable(false);
-    fillImage = image.Handle<engine::UiImage>();
-    expText = Parts::Label(track, "TxtExp", {0, 0}, {w - 260, 44}, 30, Parts::kInk)
-                  .Handle<engine::Text>();
-    engine::SceneObject& marker = Parts::Box(root, "AvatarNoti", {-w / 2 + 160, 40}, {28, 28});
+    auto& bar = fill.AddComponent<engine::UiImage>();
+    bar.SetType(engine::ImageType::Filled);
+    bar.SetFillOrigin(engine::FillOrigin::Left);
+    bar.SetColor(kFill);
+    bar.SetHitTestable(false);
+    fillImage = bar.Handle<engine::UiImage>();
+    auto& exp = Parts::Label(track, "TxtExp", {0, 0}, {0, 0}, 30, Parts::kInk);
+    exp.Object().Transform().StretchToParent();
+    expText = exp.Handle<engine::Text>();
+    engine::SceneObject& marker = Parts::Box(root, "AvatarNoti", {0, 0}, {30, 30});
     Parts::Plate(marker, {0.86f, 0.2f, 0.2f, 1});
     marker.SetActive(false);
     AvatarNoti = marker.Handle();
+    OnPortrait();
+
+    engine::Ref<LevelSliderView> self = Handle<LevelSliderView>();
+    auto refresh = [self] {
+        if (LevelSliderView* v = self.Get())
+            v->UpdateSliderView();
+    };
+    titleToken_ = Spider::Titles::ProfileItem::OnChange().Subscribe(refresh);
+    avatarToken_ = Spider::Titles::AvataItem::OnChange().Subscribe(refresh);
+    languageToken_ =
+        Spider::Config::LocalizationManager::Instance().ChangeLanguageAction.Subscribe([self] {
+            if (LevelSliderView* v = self.Get())
+                v->ChangeLvText();
+        });
+}
+
+void LevelSliderView::OnDestroyed() {
+    Spider::Titles::ProfileItem::OnChange().Unsubscribe(titleToken_);
+    Spider::Titles::AvataItem::OnChange().Unsubscribe(avatarToken_);
+    Spider::Config::LocalizationManager::Instance().ChangeLanguageAction.Unsubscribe(
+        languageToken_);
+}
+
+void LevelSliderView::OnPortrait() {
+    // One row: the avatar, the level, then the title above the bar.
+    const float w = size_.x;
+    const float textLeft = -w / 2 + 290;
+    const float textWidth = w / 2 - 20 - textLeft;
+    const float textX = textLeft + textWidth / 2;
+    Place(avata->Object(), {-w / 2 + 70, 0}, {140, 140});
+    Place(*AvatarNoti.Get(), {-w / 2 + 128, 56}, {30, 30});
+    Place(lvText->Object(), {-w / 2 + 215, 0}, {150, 80});
+    lvText->SetAlignment(engine::TextAlignH::Center, engine::TextAlignV::Middle);
+    Place(txtTitle->Object(), {textX, 45}, {textWidth, 60});
+    txtTitle->SetAlignment(engine::TextAlignH::Left, engine::TextAlignV::Middle);
+    Place(*track_, {textX, -25}, {textWidth, 44});
+}
+
+void LevelSliderView::OnLanscape() {
+    // A column: the avatar on top, the level and the title under it, the bar last.
+    const float w = std::min(size_.x, 560.0f);
+    Place(avata->Object(), {0, 150}, {150, 150});
+    Place(*AvatarNoti.Get(), {58, 208}, {30, 30});
+    Place(lvText->Object(), {0, 36}, {300, 70});
+    lvText->SetAlignment(engine::TextAlignH::Center, engine::TextAlignV::Middle);
+    Place(txtTitle->Object(), {0, -26}, {w, 56});
+    txtTitle->SetAlignment(engine::TextAlignH::Center, engine::TextAlignV::Middle);
+    Place(*track_, {0, -90}, {w - 40, 44});
 }
 
 void LevelSliderView::ChangeLvText() {
@@ -149,26 +211,86 @@ void LevelSliderView::changeLvTextAnim(int level) {
 void LevelSliderView::ShowAnimTitle() {
     UpdateSliderView();
     GameModel& model = GameModel::Instance();
-    if (model.IsNewNotiTitle && model.CheckUnLockNewTitle())
+    if (!model.IsNewNotiTitle || !model.CheckUnLockNewTitle())
+        return;
+    if (engine::Settings().HasKey(GameModel::KEY_FIRST_AUTOCHANGE)) {
         txtTitle->SetText(model.GetAuToChangeTitleName());
+        return;
+    }
+    // The new title replaces the old one slowly enough to be noticed.
+    titleFade_ = TitleFade::Wait;
+    titleFadeTime_ = 0;
+}
+
+void LevelSliderView::SetTitleAlpha(float alpha) {
+    engine::Color c = txtTitle->GetColor();
+    c.a = std::clamp(alpha, 0.0f, 1.0f);
+    txtTitle->SetColor(c);
+}
+
+void LevelSliderView::StepTitleFade(float dt) {
+    titleFadeTime_ += dt;
+    switch (titleFade_) {
+        case TitleFade::Wait:
+            if (titleFadeTime_ >= kTitleWait) {
+                titleFade_ = TitleFade::Out;
+                titleFadeTime_ = 0;
+            }
+            return;
+        case TitleFade::Out:
+            SetTitleAlpha(1 - titleFadeTime_ / kTitleFadeOut);
+            if (titleFadeTime_ >= kTitleFadeOut) {
+                txtTitle->SetText(GameModel::Instance().GetAuToChangeTitleName());
+                titleFade_ = TitleFade::In;
+                titleFadeTime_ = 0;
+            }
+            return;
+        case TitleFade::In:
+            SetTitleAlpha(titleFadeTime_ / kTitleFadeIn);
+            if (titleFadeTime_ >= kTitleFadeIn) {
+                SetTitleAlpha(1);
+                titleFade_ = TitleFade::None;
+            }
+            return;
+        case TitleFade::None:
+            return;
+    }
 }
 
 void LevelSliderView::UpdateSliderView() {
     const GameModel& model = GameModel::Instance();
-    const auto& titles = Spider::Config::ConfigManager::Instance().titlesData.item;
+    const auto& config = Spider::Config::ConfigManager::Instance();
+    const auto& titles = config.titlesData.item;
     const int id = model.IdTitleSelected;
-    // A stored choice outside the title list (a damaged profile) shows the first title.
+    // A stored choice outside the list (a damaged profile) shows the first entry.
     if (id >= 0 && id < static_cast<int>(titles.size()))
         txtTitle->SetText(titles[static_cast<std::size_t>(id)].title);
     else
         txtTitle->SetText(titles.empty() ? std::string() : titles.front().title);
+    const auto& avatars = config.avataData.item;
+    const int avatar = model.IdAvataSelected;
+    if (avatar >= 0 && avatar < static_cast<int>(avatars.size()))
+        avatarName_ = avatars[static_cast<std::size_t>(avatar)].icon;
+    else
+        avatarName_ = avatars.empty() ? std::string("Avatar/avatar_0") : avatars.front().icon;
+    avata->SetSprite(Spider::UI::AvatarSprite(avatarName_));
     UpdateNoti();
 }
 
 void LevelSliderView::UpdateNoti() {
     engine::SceneObject* marker = AvatarNoti.Get();
-    if (marker != nullptr)
-        marker->SetActive(GameModel::Instance().IsNewNotiTitle);
+    if (marker == nullptr)
+        return;
+    if (!GameModel::Instance().IsNewNotiTitle) {
+        marker->SetActive(false);
+        markerSeconds_ = -1;
+        return;
+    }
+    if (marker->ActiveSelf())
+        return;
+    marker->Transform().SetLocalScale({0, 0, 1});
+    marker->SetActive(true);
+    markerSeconds_ = 0;
 }
 
 void LevelSliderView::OnFrame() {
@@ -180,11 +302,20 @@ void LevelSliderView::OnFrame() {
         if (popSeconds_ < 0)
             lvText->Object().Transform().SetLocalScale({1, 1, 1});
     }
+    if (markerSeconds_ >= 0) {
+        markerSeconds_ += dt;
+        const float s = std::min(markerSeconds_ / kMarkerSeconds, 1.0f);
+        AvatarNoti->Transform().SetLocalScale({s, s, 1});
+        if (s >= 1.0f)
+            markerSeconds_ = -1;
+    }
     if (titleDelay_ >= 0) {
         titleDelay_ -= dt;
         if (titleDelay_ < 0)
             ShowAnimTitle();
     }
+    if (titleFade_ != TitleFade::None)
+        StepTitleFade(dt);
     if (segments_.empty())
         return;
     Segment& s = segments_.front();
@@ -214,9 +345,16 @@ std::string LevelSliderView::ExpText() const {
 std::string LevelSliderView::TitleText() const {
     return txtTitle ? txtTitle->GetText() : std::string();
 }
+float LevelSliderView::TitleAlpha() const {
+    return txtTitle ? txtTitle->GetColor().a : 0.0f;
+}
 bool LevelSliderView::IsMarkerShown() const {
     const engine::SceneObject* marker = AvatarNoti.Get();
     return marker != nullptr && marker->ActiveSelf();
+}
+float LevelSliderView::MarkerScale() const {
+    const engine::SceneObject* marker = AvatarNoti.Get();
+    return marker != nullptr ? marker->Transform().LocalScale().x : 0.0f;
 }
 
 }  // namespace Morvik::Solitaire::Gameplay::UIs

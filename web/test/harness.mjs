@@ -20,24 +20,29 @@ const MIME = {
 };
 
 // Serves `dir` on 127.0.0.1 (the page cannot load its .wasm and .data from file://). Every
-// response is counted so a test can tell how many bytes the page downloaded.
+// response is counted so a test can tell how many bytes the page downloaded. A test may set
+// `rewrite(rel, body)` on the returned server to change what is sent (a damaged file, say)
+// without touching the built site.
 export async function serve(dir) {
   const root = path.resolve(dir);
   const served = { bytes: 0 };
+  const handle = { rewrite: null };
   const server = http.createServer((req, res) => {
     const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(root, rel.endsWith('/') ? rel + 'index.html' : rel);
     if (!file.startsWith(root + path.sep)) { res.writeHead(403).end(); return; }
     fs.readFile(file, (err, body) => {
       if (err) { res.writeHead(404).end('not found'); return; }
+      if (handle.rewrite) body = handle.rewrite(rel, body);
       served.bytes += body.length;
       res.writeHead(200, { 'Content-Type': MIME[path.extname(file)] || 'application/octet-stream',
                            'Cache-Control': 'no-store' }).end(body);
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { base: `http://127.0.0.1:${server.address().port}`, served,
-           close: () => new Promise((resolve) => server.close(resolve)) };
+  return Object.assign(handle, {
+    base: `http://127.0.0.1:${server.address().port}`, served,
+    close: () => new Promise((resolve) => server.close(resolve)) });
 }
 
 function findChromium() {
@@ -129,4 +134,14 @@ export async function drag(page, from, to, dpr, steps = 12) {
 
 export function check(condition, message) {
   if (!condition) throw new Error(message);
+}
+
+// Mean, 95th percentile and largest of a list of numbers (ms), two decimals; null when empty.
+export function stats(values) {
+  if (!values.length) return null;
+  const sorted = [...values].sort((a, b) => a - b);
+  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  const round = (v) => +v.toFixed(2);
+  return { n: values.length, mean: round(values.reduce((a, b) => a + b, 0) / values.length),
+           p95: round(at(0.95)), max: round(sorted[sorted.length - 1]) };
 }

@@ -20,6 +20,8 @@ for test in "$root"/web/test/*.mjs; do
   echo "-- $(basename "$test")"
   log="$root/build/web/test-$(basename "$test" .mjs).log"
   node "$test" --site "$site" --shots "$shots" > "$log" 2>&1 || status=1
+  # Figures and notes (what the game does that a test reports without failing) come first.
+  grep -E '^(figures|note): ' "$log" || true
   tail -1 "$log"
   [ "$status" = 0 ] || cat "$log"
 done

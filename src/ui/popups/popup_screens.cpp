@@ -4,6 +4,7 @@
 #include "ui/popups/popup_how_to_play.h"
 #include "ui/popups/popup_menu.h"
 #include "ui/popups/popup_notification.h"
+#include "ui/popups/popup_profile.h"
 #include "ui/popups/popup_result.h"
 #include "ui/popups/popup_setting.h"
 
@@ -15,6 +16,7 @@ void RegisterPopupScreens(PopupManager& manager) {
     manager.RegisterPopup(PopupType::Popup_Result, PopupResult::MakeTemplate());
     manager.RegisterPopup(PopupType::Popup_Setting, PopupSetting::MakeTemplate());
     manager.RegisterPopup(PopupType::Popup_HowToPlay, PopupHowToPlay::MakeTemplate());
+    manager.RegisterPopup(PopupType::Popup_Profile, PopupProfile::MakeTemplate());
 }
 
 }  // namespace Morvik::Spider::Popup

@@ -14,6 +14,7 @@
 #include "config/localization_manager.h"
 #include "controller/game_controller.h"
 #include "model/game_model.h"
+#include "ui/popups/popup_profile.h"
 #include "ui/popups/popup_test_fixture.h"
 
 namespace popups_test {
@@ -113,6 +114,30 @@ TEST_F(PopupScreenshotTest, Result) {
                   {model.MyResult, model.HighestResult, false, before, after});
           }}},
         4.0);
+}
+
+TEST_F(PopupScreenshotTest, Profile) {
+    using Morvik::Spider::Popup::PopupProfile;
+    auto& model = Morvik::Spider::MVC::GameModel::Instance();
+    model.LevelUser = 7;
+    model.ExpUser = 120;
+    model.IdTitleSelected = 2;
+    model.IdAvataSelected = 4;
+    model.IsNewNotiTitle = true;
+    TakeAll({
+        {"profile_titles",
+         [this] {
+             if (auto* p = dynamic_cast<PopupProfile*>(
+                     Popups().ShowPopup(Morvik::Spider::Popup::PopupType::Popup_Profile, {})))
+                 p->ShowTitleClick();
+         }},
+        {"profile_avatars",
+         [this] {
+             if (auto* p = dynamic_cast<PopupProfile*>(
+                     Popups().ShowPopup(Morvik::Spider::Popup::PopupType::Popup_Profile, {})))
+                 p->OnAvataClick();
+         }},
+    });
 }
 
 }  // namespace popups_test

@@ -29,9 +29,10 @@
 #include "engine/audio.h"
 #include "engine/backend/sdl2/sdl_audio_device.h"
 #include "engine/backend/sdl2/sdl_draw_list_renderer.h"
-#include "engine/backend/sdl2/sdl_pointer_events.h"
 #include "engine/backend/sdl2/sdl_platform.h"
+#include "engine/backend/sdl2/sdl_pointer_events.h"
 #include "engine/backend/web/web_data_folder_sync.h"
+#include "engine/backend/web/web_scene_query.h"
 #include "engine/image.h"
 #include "engine/log.h"
 
@@ -83,10 +84,12 @@ EM_JS(void, WebSafeAreaInsets, (int* out), {
     HEAP32[(out >> 2) + 3] = parseFloat(style.paddingLeft) || 0;
 });
 
-// Figures the page and its tests read: when the first frame was shown and how long frames take.
+// Figures the page and its tests read: when the first frame was shown, when each frame began
+// (performance.now() time) and how long its work took.
 EM_JS(void, WebRecordFrame, (double workMs, double nowMs), {
     var s = Module.spiderFrames ||
-            (Module.spiderFrames = {count : 0, firstFrameAt : 0, workMs : [], intervals : []});
+            (Module.spiderFrames =
+                 {count : 0, firstFrameAt : 0, workMs : [], intervals : [], startedAt : []});
     if (s.count == 0) {
         s.firstFrameAt = performance.now();
         if (Module.onFirstFrame)
@@ -97,10 +100,12 @@ EM_JS(void, WebRecordFrame, (double workMs, double nowMs), {
     s.lastAt = nowMs;
     s.count++;
     s.workMs.push(workMs);
-    // Keep the last few seconds only.
-    if (s.workMs.length > 600) {
-        s.workMs.splice(0, 300);
-        s.intervals.splice(0, 300);
+    s.startedAt.push(nowMs);
+    // Keep about the last minute only.
+    if (s.workMs.length > 4000) {
+        s.workMs.splice(0, 1000);
+        s.intervals.splice(0, 1000);
+        s.startedAt.splice(0, 1000);
     }
 });
 
@@ -267,6 +272,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options) {
     WebInstallBackGesture();
     web::InstallDataFolderSync();
     WebRunFrameWhenHidden();
+    web::InstallSceneQueries();
     impl.screen = impl.Measure();
     impl.start = emscripten_get_now();
     return platform;
