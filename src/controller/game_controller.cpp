@@ -313,6 +313,9 @@ void GameController::DoComplete(bool isComplete) {
         RequestUnlockDataDailyChallenge(model.gameState.DateTimeSelected());
     else
         model.WinNewGame();
+    // The experience of the win is the win's own: granted and saved here, so it is kept even
+    // when the result popup never shows (the player quits during the cinematic).
+    GrantWinExperience();
     Presentation().PlayFxWinning();
     Presentation().PlaySound(TypeSound::cinematic_win);
     Presentation().SetGameStarted(false);

@@ -186,16 +186,28 @@ class GameController {
 
     // ---- Lifecycle ----
     void RequestLoadNewDeal();
-    void RequestLoadNewDealPopupResult();
+    // The result popup's Continue: the next daily day, or a new random deal; either way it
+    // closes the result popup. False only when the daily day's deal could not be loaded: then
+    // nothing changed and the popup stays. (A random deal that cannot be read keeps the previous
+    // board, as every new deal does.)
+    bool RequestLoadNewDealPopupResult();
     void RequestReplayGame();
+    // What every start of a deal does (new deal, replay, daily, resume, developer load): the
+    // win's input blocker goes down and the next win counts again.
+    void BeginDeal();
     // False when the deal file could not be read (the previous board stays).
     bool InitGamePlayScene(const std::string& nameMap, bool isReplay);
     void InitGamePlaySceneWithNameForToolCheat(const std::string& path);
     void RequestClearUI();
     void RequestLoadLocalProfileUser();
     void RequestSetupNewData();
+    // Opens the result popup with this game's result, the best result from before it, the
+    // daily flag and the level bar's two ends of the win's experience gain.
     void RequestShowPopupResult(bool isDailyChallenge);
     void RequestHidePopupResult();
+    // The level bar before and after the last win's experience (granted by the win itself).
+    [[nodiscard]] const Data::LevelInfo& WinLevelBefore() const { return winLevelBefore_; }
+    [[nodiscard]] const Data::LevelInfo& WinLevelAfter() const { return winLevelAfter_; }
     void RequestTrackingLoseGame();
     void RequestEndCinematic();
     void SaveProfileUser();
@@ -217,6 +229,11 @@ class GameController {
     void RequestHidePopupLeaderboard();
     void RequestHidePopupRewardItem();
     void RequestHidePopupDailyChallenge();
+    // The daily calendar, with the two months on offer (`ListDataChallengeMonth`).
+    void RequestShowPoupDailyChallenge();
+    // The menu's daily button: the calendar over the menu.
+    void RequestShowDailyChallengeResultPopup();
+    void RequestShowPopupProfile();
     void RequestShowPopupAvatar();
     void RequestHidePopupAvatar() {}
     // Opens the application's store page (content/config/store_page.json, "StoreLink") through
@@ -231,8 +248,9 @@ class GameController {
     void CreateDataChallenge();
     // Selects the two months on offer from the year record (also the model's LoadDataDaily...).
     void LoadDataDailyChallenge();
-    // Starts the daily game of `date`; false when its deal could not be read (then nothing
-    // changes: board, flags, counters, popups).
+    // Starts the daily game of `date`. Closes no popup: the caller closes what it owns once this
+    // answers true. False when the day has no deal or its file is unreadable: a notice says so
+    // and nothing else changes (board, flags, date, counters).
     bool RequestLoadGamePlayDailyChallenge(const Utils::DateTime& date, bool isReplayGame);
     bool LoadMapDailyChallenge(const Utils::DateTime& date);
     void RequestUnlockDataDailyChallenge(const Utils::DateTime& date);
@@ -257,6 +275,8 @@ class GameController {
     GameModel& Model() const;
     [[nodiscard]] std::vector<std::string> GameResultParameters() const;
     void SendGameplayStart(bool withWinrate);
+    // The win's experience, level and title, saved with the profile.
+    void GrantWinExperience();
     void SelectRandomDeal();
     void UndoPack(const Data::StepUserMove& step);
     void UndoDeal(int reachedPiles);
@@ -266,6 +286,7 @@ class GameController {
     Dependencies deps_;
     DealLoader loader_;
     bool winHandled_ = false;
+    Data::LevelInfo winLevelBefore_, winLevelAfter_;
 };
 
 }  // namespace Morvik::Spider::MVC

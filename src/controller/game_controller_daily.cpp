@@ -147,8 +147,8 @@ bool GameController::RequestLoadGamePlayDailyChallenge(const Utils::DateTime& da
                                                        bool isReplayGame) {
     GameModel& model = Model();
     engine::Log::Info("show daily card");
-    // The deal is read first: a day whose deal is missing or unreadable leaves the game in
-    // progress, its counters and the open popups as they were.
+    // The deal is read first: the loader refuses a missing or broken file before it touches
+    // the board, and then nothing of the game in progress may change either.
     if (!LoadMapDailyChallenge(date)) {
         engine::Log::Warning("GameController: the daily deal of " + date.DayMonthKey() +
                              " could not be loaded; the current game stays");
@@ -156,9 +156,9 @@ bool GameController::RequestLoadGamePlayDailyChallenge(const Utils::DateTime& da
     }
     model.SetTotalDealPlayed(model.TotalDealPlayed() + 1);
     model.gameState.SetDateTimeSelected(date);
-    RequestHidePopupDailyChallenge();
     RequestClearUI();
     model.gameState.isDailyChallenge = true;
+    BeginDeal();
     Presentation().LoadUIGamePlay();
     model.gameState.TrackingGameMode = isReplayGame ? "daily_replay" : "daily";
     SendGameplayStart(false);

@@ -98,27 +98,33 @@ void GameController::RequestLoadNewDeal() {
     SendGameplayStart(true);
 }
 
-void GameController::RequestLoadNewDealPopupResult() {
+bool GameController::RequestLoadNewDealPopupResult() {
     GameModel& model = Model();
-    model.SetTotalDealPlayed(model.TotalDealPlayed() + 1);
     if (model.gameState.isDailyChallenge) {
+        // The next day, or this day again as a replay when there is none. The daily loader
+        // counts the deal played itself, so it is counted once on this path.
         const Utils::DateTime selected = model.gameState.DateTimeSelected();
         Utils::DateTime next;
         RequestGetNextDate(selected, [&next](Utils::DateTime date) { next = date; });
-        if (next.IsEmpty()) {
-            RequestLoadGamePlayDailyChallenge(selected, true);
-        } else {
+        const bool loaded = next.IsEmpty() ? RequestLoadGamePlayDailyChallenge(selected, true)
+                                           : RequestLoadGamePlayDailyChallenge(next, false);
+        if (loaded)
             RequestHidePopupResult();
-            RequestLoadGamePlayDailyChallenge(next, false);
-        }
-        return;
+        return loaded;
     }
+    model.SetTotalDealPlayed(model.TotalDealPlayed() + 1);
     RequestHidePopupResult();
     SelectRandomDeal();
     InitGamePlayScene(model.gameState.NameMap, false);
     RequestClearUI();
     Presentation().LoadUIGamePlay();
     SendGameplayStart(true);
+    return true;
+}
+
+void GameController::BeginDeal() {
+    winHandled_ = false;
+    RequestBlockInteract(false);
 }
 
 void GameController::RequestReplayGame() {
@@ -134,15 +140,21 @@ void GameController::RequestReplayGame() {
 bool GameController::InitGamePlayScene(const std::string& nameMap, bool isReplay) {
     GameModel& model = Model();
     RequestClearUI();
+    bool loaded = false;
     if (isReplay && !model.gameState.isDailyChallenge) {
         Presentation().SetDealLabel(model.gameState.ReplayMapString);
-        return loader_.LoadMapWithPath(model.gameState.ReplayMapString);
+        loaded = loader_.LoadMapWithPath(model.gameState.ReplayMapString);
+    } else {
+        if (!isReplay)
+            Presentation().SetDealLabel(nameMap);
+        loaded = model.gameState.isDailyChallenge
+                     ? LoadMapDailyChallenge(model.gameState.DateTimeSelected())
+                     : loader_.LoadMapWithNameMap(nameMap);
     }
-    if (!isReplay)
-        Presentation().SetDealLabel(nameMap);
-    if (model.gameState.isDailyChallenge)
-        return LoadMapDailyChallenge(model.gameState.DateTimeSelected());
-    return loader_.LoadMapWithNameMap(nameMap);
+    // A fresh board, even when the file could not be read: the previous board is laid out
+    // again and must take input.
+    BeginDeal();
+    return loaded;
 }
 
 void GameController::InitGamePlaySceneWithNameForToolCheat(const std::string& path) {
@@ -153,6 +165,7 @@ void GameController::InitGamePlaySceneWithNameForToolCheat(const std::string& pa
     RequestClearUI();
     Presentation().SetDealLabel(path);
     (void)loader_.LoadMapWithPath(path);
+    BeginDeal();
     Presentation().LoadUIGamePlay();
 }
 
@@ -183,13 +196,33 @@ void GameController::RequestSetupNewData() {
 void GameController::RequestShowPopupResult(bool isDailyChallenge) {
     GameModel& model = Model();
     model.SetTimeDealInDay(model.TimeDealInDay() + 1);
-    Popups().ShowPopup(Popup::PopupType::Popup_Result,
-                       {model.MyResult, model.HighestResult, isDailyChallenge});
+    if (!winHandled_) {
+        // Shown without a win on this board (developer tools): the bar shows the level as it
+        // is, with nothing to animate.
+        winLevelBefore_ = winLevelAfter_ = model.GetLevelInfo();
+    }
+    Popups().ShowPopup(
+        Popup::PopupType::Popup_Result,
+        {model.MyResult, model.HighestResult, isDailyChallenge, winLevelBefore_, winLevelAfter_});
     model.SaveHighestResult();
 }
 
 void GameController::RequestHidePopupResult() {
-    Popups().HidePopup(true);
+    Popups().HidePopup(Popup::PopupType::Popup_Result, true);
+}
+
+void GameController::GrantWinExperience() {
+    GameModel& model = Model();
+    const int before = model.LevelUser;
+    RequestAddExpForUser(winLevelBefore_, winLevelAfter_);
+    if (model.LevelUser != before) {
+        // The title a level unlocks belongs to the player from the win on, whether or not a
+        // level bar ever shows the level-up; the bar only animates it.
+        model.SetNewTitle();
+        if (model.IsNewNotiTitle && model.CheckUnLockNewTitle())
+            (void)model.GetAuToChangeTitleName();
+    }
+    SaveProfileUser();
 }
 
 void GameController::RequestTrackingLoseGame() {
@@ -215,14 +248,14 @@ void GameController::RequestShowPopupMenu() {
     Popups().ShowPopup(Popup::PopupType::Popup_Menu, {});
 }
 void GameController::RequestHidePopupMenu() {
-    Popups().HidePopup(true);
+    Popups().HidePopup(Popup::PopupType::Popup_Menu, true);
 }
 void GameController::RequestShowPopupTheme(bool isGameplay) {
     (void)isGameplay;
     Popups().ShowPopup(Popup::PopupType::Popup_Theme, {});
 }
 void GameController::RequestHidePopupTheme() {
-    Popups().HidePopup(true);
+    Popups().HidePopup(Popup::PopupType::Popup_Theme, true);
 }
 
 void GameController::RequestSelectThemes(int id) {
@@ -247,22 +280,35 @@ void GameController::RequestShowPopupNotificaiton(bool isCloseAble, const std::s
 }
 
 void GameController::RequestHidePopupNotification() {
-    Popups().HidePopup(true);
+    Popups().HidePopup(Popup::PopupType::Popup_Notifcation, true);
 }
 void GameController::RequestHidePopupHowToPlay() {
-    Popups().HidePopup(true);
+    Popups().HidePopup(Popup::PopupType::Popup_HowToPlay, true);
 }
 void GameController::RequestHidePopupProfile() {
-    Popups().HidePopup(true);
+    Popups().HidePopup(Popup::PopupType::Popup_Profile, true);
 }
 void GameController::RequestHidePopupLeaderboard() {
-    Popups().HidePopup(true);
+    Popups().HidePopup(Popup::PopupType::Popup_Leaderboard, true);
 }
 void GameController::RequestHidePopupRewardItem() {
-    Popups().HidePopup(true);
+    // No reward popup exists; nothing of another kind is closed for it.
+    engine::Log::Info("GameController: there is no reward popup to close");
 }
 void GameController::RequestHidePopupDailyChallenge() {
-    Popups().HidePopup(true);
+    Popups().HidePopup(Popup::PopupType::Popup_DailyChallenge, true);
+}
+
+void GameController::RequestShowPoupDailyChallenge() {
+    Popups().ShowPopup(Popup::PopupType::Popup_DailyChallenge, {Model().ListDataChallengeMonth});
+}
+
+void GameController::RequestShowDailyChallengeResultPopup() {
+    RequestShowPoupDailyChallenge();
+}
+
+void GameController::RequestShowPopupProfile() {
+    Popups().ShowPopup(Popup::PopupType::Popup_Profile, {true});
 }
 
 void GameController::RequestShowPopupAvatar() {

@@ -27,8 +27,10 @@ class IPopupManager {
     virtual ~IPopupManager() = default;
     // Opens the popup with its loosely typed data values, in order.
     virtual void ShowPopup(PopupType type, std::vector<std::any> data) = 0;
-    // Closes the top popup, with its closing sound when `withSound`.
-    virtual void HidePopup(bool withSound) = 0;
+    // Closes the open popup of this kind, wherever it is on the stack, with its closing sound
+    // when `withSound`. A kind that is not open is left alone: a hide never closes another
+    // kind's popup.
+    virtual void HidePopup(PopupType type, bool withSound) = 0;
 };
 
 // Keeps every request, for tests and headless play.
@@ -38,12 +40,17 @@ class RecordingPopupManager final : public IPopupManager {
         PopupType type;
         std::vector<std::any> data;
     };
+    struct Hidden {
+        PopupType type;
+        bool withSound;
+        friend bool operator==(const Hidden&, const Hidden&) = default;
+    };
     void ShowPopup(PopupType type, std::vector<std::any> data) override {
         shown.push_back({type, std::move(data)});
     }
-    void HidePopup(bool withSound) override { hidden.push_back(withSound); }
+    void HidePopup(PopupType type, bool withSound) override { hidden.push_back({type, withSound}); }
     std::vector<Shown> shown;
-    std::vector<bool> hidden;
+    std::vector<Hidden> hidden;
 };
 
 }  // namespace Morvik::Spider::Popup

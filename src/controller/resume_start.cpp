@@ -55,6 +55,7 @@ void ResumeStart::Resume(const std::function<void()>& showStoredBoard) {
     // The board read from the profile is the model's own; installing it again rebuilds the
     // card index and the deals left, and keeps the undo history and the score.
     model.ReplaceDeckData(std::move(model.DeckData), false);
+    controller.BeginDeal();
     const int flipped = OpenInterruptedFlips(model, controller);
     engine::Log::Info(
         "ResumeStart: the stored game resumes: " + std::to_string(CardsOnPiles(model)) +

@@ -65,14 +65,10 @@ void GameModel::LoadHighestResult() {
 }
 
 void GameModel::SaveHighestResult() {
-    const Data::ResultData& best = HighestResult;
-    const Data::ResultData& now = MyResult;
-    const bool bestStays =
-        best.PlayScore >= now.PlayScore &&
-        (now.Moves > best.Moves || (now.Moves == best.Moves && now.Time >= best.Time));
-    if (bestStays)
+    // The same rule the result screen uses to announce a new best, so the two never disagree.
+    if (!Data::IsNewBest(MyResult, HighestResult))
         return;
-    HighestResult = Data::ResultData::KeepScoreTimeMoves(now);
+    HighestResult = Data::ResultData::KeepScoreTimeMoves(MyResult);
     engine::Settings().SetString(KEY_HIGHEST_RESULT,
                                  Data::ToCompactText(Data::Json(HighestResult)));
 }

@@ -1,5 +1,7 @@
 #include "model/result_data.h"
 
+#include <algorithm>
+
 namespace Morvik::Spider::Data {
 
 ResultData ResultData::KeepScoreTimeMoves(const ResultData& other) {
@@ -8,6 +10,20 @@ ResultData ResultData::KeepScoreTimeMoves(const ResultData& other) {
     kept.Time = other.Time;
     kept.Moves = other.Moves;
     return kept;
+}
+
+int WholeSeconds(double seconds) {
+    if (!(seconds > 0))
+        return 0;
+    return static_cast<int>(std::min(seconds, 1.0e8));
+}
+
+bool IsNewBest(const ResultData& now, const ResultData& best) {
+    if (now.PlayScore != best.PlayScore)
+        return now.PlayScore > best.PlayScore;
+    if (now.Moves != best.Moves)
+        return now.Moves < best.Moves;
+    return WholeSeconds(now.Time) < WholeSeconds(best.Time);
 }
 
 void to_json(Json& json, const ResultData& result) {

@@ -17,9 +17,10 @@ class PopupManagerSeam final : public IPopupManager {
         }
         engine::Log::Warning("PopupManagerSeam: no popup manager for " + PopupTypeName(type));
     }
-    void HidePopup(bool withSound) override {
+    // By kind: the popup manager logs (info) and ignores a kind that is not open.
+    void HidePopup(PopupType type, bool withSound) override {
         if (PopupManager* manager = PopupManager::Instance())
-            manager->HidePopup(withSound);
+            (void)manager->HidePopup(type, withSound);
     }
 };
 

@@ -145,7 +145,7 @@ TEST_F(DailyTest, StartingADailyGameInstallsItsDealAndReportsTheMode) {
     EXPECT_TRUE(Model().gameState.isDailyChallenge);
     EXPECT_EQ(Model().gameState.DateTimeSelected(), DateTime(2026, 3, 20));
     EXPECT_EQ(Model().gameState.TrackingGameMode, "daily");
-    EXPECT_EQ(popups->hidden.size(), 1u);
+    EXPECT_TRUE(popups->hidden.empty()) << "the daily loader closes no popup of its own";
     EXPECT_EQ(Model().DeckData.GetTotalCardOnStock(), 50);
     const auto* start = FindEvent("gameplay_start");
     ASSERT_NE(start, nullptr);
@@ -161,7 +161,9 @@ TEST_F(DailyTest, TheResultsNextButtonMovesToTheNextDay) {
     Controller().RequestLoadNewDealPopupResult();
     Settle();
     EXPECT_EQ(Model().gameState.DateTimeSelected(), DateTime(2026, 3, 21));
-    EXPECT_EQ(Model().TotalDealPlayed(), 3) << "the result's button and the daily start";
+    EXPECT_EQ(Model().TotalDealPlayed(), 2) << "the next day counts one deal, not two";
+    using Hidden = Popup::RecordingPopupManager::Hidden;
+    EXPECT_EQ(popups->hidden, (std::vector<Hidden>{{Popup::PopupType::Popup_Result, true}}));
 }
 
 TEST_F(DailyTest, EveryDayOfTheYearHasADealThatLoads) {

@@ -135,7 +135,8 @@ TEST_F(ControllerTest, PopupRequestsGoToThePopupManager) {
     std::any_cast<std::function<void()>>(popups->shown[0].data[6])();
     EXPECT_EQ(yes, 1);
     Controller().RequestHidePopupMenu();
-    EXPECT_EQ(popups->hidden, (std::vector<bool>{true}));
+    using Hidden = Popup::RecordingPopupManager::Hidden;
+    EXPECT_EQ(popups->hidden, (std::vector<Hidden>{{Popup::PopupType::Popup_Menu, true}}));
     std::string notice;
     Controller().OnShowTextNotify.Subscribe([&](std::string text) { notice = text; });
     Controller().RequestShowPopupAvatar();

@@ -61,9 +61,14 @@ struct BestCase {
 
 class BestResultTest : public ModelTest, public ::testing::WithParamInterface<BestCase> {};
 
+// The stored best and the result screen's "new best" follow one rule: score first, then fewer
+// moves, then fewer whole seconds; an equal result is not a new best.
 TEST_P(BestResultTest, ReplacesOnAHigherScoreOrFewerMovesOrAFasterTie) {
     model().HighestResult = {500, 300, 120, 0, 0};
     model().MyResult = GetParam().now;
+    EXPECT_EQ(Morvik::Spider::Data::IsNewBest(GetParam().now, model().HighestResult),
+              GetParam().replaces)
+        << "the result screen's rule, " << GetParam().name;
     model().MyResult.Undo = 3;
     model().SaveHighestResult();
     const ResultData expected =
@@ -76,11 +81,15 @@ TEST_P(BestResultTest, ReplacesOnAHigherScoreOrFewerMovesOrAFasterTie) {
 
 INSTANTIATE_TEST_SUITE_P(
     Results, BestResultTest,
-    ::testing::Values(BestCase{"lower score, fewer moves", {480, 400, 110, 0, 0}, true},
+    ::testing::Values(BestCase{"lower score, fewer moves", {480, 400, 110, 0, 0}, false},
                       BestCase{"lower score, more moves", {480, 200, 130, 0, 0}, false},
                       BestCase{"higher score, many moves", {520, 900, 300, 0, 0}, true},
+                      BestCase{"same score, fewer moves", {500, 900, 119, 0, 0}, true},
+                      BestCase{"same score, more moves", {500, 10, 121, 0, 0}, false},
                       BestCase{"same, shorter time", {500, 250, 120, 0, 0}, true},
                       BestCase{"same, same time", {500, 300, 120, 0, 0}, false},
+                      BestCase{"same, half a second shorter", {500, 299.5, 120, 0, 0}, true},
+                      BestCase{"same, a fraction longer", {500, 300.6, 120, 0, 0}, false},
                       BestCase{"same, longer time", {500, 301, 120, 0, 0}, false}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 

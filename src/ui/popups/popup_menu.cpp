@@ -115,18 +115,22 @@ void PopupMenu::replayClick() {
     const MVC::GameState& state = MVC::GameModel::Instance().gameState;
     controller.RequestTrackingLoseGame();
     SendPlay("replay");
+    if (state.isDailyChallenge) {
+        // The menu closes once the day's deal has loaded; a deal that cannot load leaves the
+        // game and the menu as they were (a notice says why).
+        if (controller.RequestLoadGamePlayDailyChallenge(state.DateTimeSelected(), true))
+            CloseSelf();
+        return;
+    }
     CloseSelf();
-    if (state.isDailyChallenge)
-        controller.RequestLoadGamePlayDailyChallenge(state.DateTimeSelected(), true);
-    else
-        controller.RequestReplayGame();
+    controller.RequestReplayGame();
 }
 
 void PopupMenu::dailyChallengeClick() {
     SendPlay("daily");
-    // The calendar opens over the menu; playing a day from it closes both.
-    if (PopupManager* manager = PopupManager::Instance())
-        (void)manager->ShowPopup(PopupType::Popup_DailyChallenge, {});
+    // The calendar opens over the menu, with the months on offer; playing a day from it closes
+    // both.
+    MVC::GameController::Instance().RequestShowDailyChallengeResultPopup();
 }
 
 }  // namespace Morvik::Spider::Popup

@@ -31,12 +31,7 @@ void SendWin(const char* action) {
     Services::TrackingLog::Instance().SendEvent("ui_action_win", {"action_win", action});
 }
 
-int WholeSeconds(double seconds) {
-    // A damaged record may hold a negative or absurd time: shown as 0 rather than wrapping.
-    if (!(seconds > 0))
-        return 0;
-    return static_cast<int>(std::min(seconds, 1.0e8));
-}
+using Data::WholeSeconds;
 }  // namespace
 
 engine::Template PopupResult::MakeTemplate() {
@@ -51,11 +46,7 @@ engine::Template PopupResult::MakeTemplate() {
 }
 
 bool PopupResult::IsNewBest(const Data::ResultData& now, const Data::ResultData& best) {
-    if (now.PlayScore != best.PlayScore)
-        return now.PlayScore > best.PlayScore;
-    if (now.Moves != best.Moves)
-        return now.Moves < best.Moves;
-    return WholeSeconds(now.Time) < WholeSeconds(best.Time);
+    return Data::IsNewBest(now, best);
 }
 
 std::string PopupResult::FormatTime(int seconds) {
@@ -210,6 +201,11 @@ void PopupResult::OnCustomShow(const std::vector<std::any>& data) {
     const auto now = Parts::DataAt<Data::ResultData>(data, 0, {});
     const auto best = Parts::DataAt<Data::ResultData>(data, 1, {});
     _isDailyChallenge = Parts::DataAt<bool>(data, 2, false);
+    // The win has already granted its experience; the bar animates exactly that gain. Without
+    // the two ends the bar just shows the level as it is.
+    const Data::LevelInfo level = MVC::GameModel::Instance().GetLevelInfo();
+    current_ = Parts::DataAt<Data::LevelInfo>(data, 3, level);
+    next_ = Parts::DataAt<Data::LevelInfo>(data, 4, level);
 
     txtTitle_->SetText(Parts::Localised("Label_YouWin", "You win!"));
     const bool newBest = IsNewBest(now, best);
@@ -238,7 +234,6 @@ void PopupResult::OnCustomShow(const std::vector<std::any>& data) {
 
     if (auto* sound = Sound::SoundManager::Instance())
         sound->PlaySoundFx(Sound::TypeSound::winning);
-    MVC::GameController::Instance().RequestAddExpForUser(current_, next_);
     levelSliderView->SetSlider(current_);
     // The win's blocker goes now: the popup covers the board itself, and a blocker left up
     // until the bar animates would swallow a fast Continue or back key.
@@ -274,24 +269,10 @@ void PopupResult::StartNextGame() {
     _isDealNewGameClick = true;
     barWait_ = -1;
     LowerBlocker();
-    MVC::GameController& controller = MVC::GameController::Instance();
-    const MVC::GameState& state = MVC::GameModel::Instance().gameState;
-    if (!state.isDailyChallenge) {
-        controller.RequestLoadNewDealPopupResult();
-        return;
-    }
-    // The next day of a daily challenge, or this day again when it is the newest one. The day
-    // loader counts the deal played, so it is not counted here as well.
-    const Utils::DateTime selected = state.DateTimeSelected();
-    Utils::DateTime next;
-    controller.RequestGetNextDate(selected, [&next](Utils::DateTime date) { next = date; });
-    if (PopupManager* manager = PopupManager::Instance();
-        manager != nullptr && manager->IsOnStack(PopupType::Popup_Result))
-        (void)manager->HidePopup(PopupType::Popup_Result, true);
-    if (next.IsEmpty())
-        controller.RequestLoadGamePlayDailyChallenge(selected, true);
-    else
-        controller.RequestLoadGamePlayDailyChallenge(next, false);
+    // The controller picks the next daily day or a new random deal and closes this popup
+    // once the deal has loaded. A deal that cannot load leaves the popup open and usable.
+    if (!MVC::GameController::Instance().RequestLoadNewDealPopupResult())
+        _isDealNewGameClick = false;
 }
 
 void PopupResult::ContinueClick() {
@@ -308,22 +289,26 @@ void PopupResult::ReplayClick() {
     _isDealNewGameClick = true;
     barWait_ = -1;
     LowerBlocker();
-    if (PopupManager* manager = PopupManager::Instance())
-        (void)manager->HidePopup(PopupType::Popup_Result, true);
     MVC::GameController& controller = MVC::GameController::Instance();
     const MVC::GameState& state = MVC::GameModel::Instance().gameState;
-    if (state.isDailyChallenge)
-        controller.RequestLoadGamePlayDailyChallenge(state.DateTimeSelected(), true);
-    else
-        controller.RequestReplayGame();
+    if (state.isDailyChallenge) {
+        // The same day again, as a replay: it cannot earn a second trophy. The popup closes
+        // only once the deal has loaded.
+        if (controller.RequestLoadGamePlayDailyChallenge(state.DateTimeSelected(), true))
+            controller.RequestHidePopupResult();
+        else
+            _isDealNewGameClick = false;
+        return;
+    }
+    controller.RequestHidePopupResult();
+    controller.RequestReplayGame();
 }
 
 void PopupResult::AvatarClick() {
     MVC::GameModel::Instance().IsNewNotiTitle = false;
     levelSliderView->UpdateNoti();
     SendWin("title");
-    if (PopupManager* manager = PopupManager::Instance())
-        (void)manager->ShowPopup(PopupType::Popup_Profile, {});
+    MVC::GameController::Instance().RequestShowPopupProfile();
 }
 
 void PopupResult::OnCustomHide() {

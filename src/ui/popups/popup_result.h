@@ -6,7 +6,8 @@
 // over it.
 //
 // Data: entry 0 this game's result, entry 1 the best result before this game, entry 2 whether
-// it was a daily challenge.
+// it was a daily challenge, entries 3 and 4 the level bar before and after the win's experience
+// (Data::LevelInfo). The win has granted that experience already: the popup only shows it.
 #include <any>
 #include <string>
 #include <vector>
@@ -36,8 +37,7 @@ class PopupResult final : public PopupBase {
     static constexpr float kBarDelay = 0.5f;
 
     [[nodiscard]] static engine::Template MakeTemplate();
-    // The one rule for "new best": a higher score, or the same score in fewer moves, or the
-    // same score and moves in less time.
+    // The model's rule for "new best" (Data::IsNewBest), the one the stored best result uses.
     [[nodiscard]] static bool IsNewBest(const Data::ResultData& now, const Data::ResultData& best);
     // "mm:ss" below an hour, "h:mm:ss" from an hour on.
     [[nodiscard]] static std::string FormatTime(int seconds);

@@ -277,8 +277,7 @@ void PopupSetting::OnAvatarClick() {
     MVC::GameModel::Instance().IsNewNotiTitle = false;
     levelSliderView->UpdateNoti();
     SendOption("action_option", "title");
-    if (PopupManager* manager = PopupManager::Instance())
-        (void)manager->ShowPopup(PopupType::Popup_Profile, {});
+    MVC::GameController::Instance().RequestShowPopupProfile();
 }
 
 void PopupSetting::onCLose() {

@@ -161,8 +161,12 @@ TEST_F(ResultTest, TheLevelBarCrossesALevelWithItsSound) {
     const auto before = model.GetLevelInfo();
     ASSERT_GT(before.Required, 1);
     model.ExpUser = before.Required - 1;
-    PopupResult* popup = ShowWin(Result(800, 100, 100), Result(0, 0, 0));
-    ASSERT_NE(popup, nullptr);
+    // The win handling itself grants the experience; the popup that follows its cinematic
+    // animates that gain and grants nothing more.
+    GameController::Instance().DoComplete(true);
+    EXPECT_EQ(model.LevelUser, before.Level + 1) << "granted by the win, before any popup";
+    ASSERT_TRUE(RunUntil([this] { return Top<PopupResult>() != nullptr; }, 8));
+    PopupResult* popup = Top<PopupResult>();
     auto* bar = popup->LevelSlider();
     EXPECT_EQ(bar->LevelText(), "Lv." + std::to_string(before.Level));
     RunSeconds(4.5);
@@ -170,6 +174,8 @@ TEST_F(ResultTest, TheLevelBarCrossesALevelWithItsSound) {
     EXPECT_EQ(bar->LevelText(), "Lv." + std::to_string(before.Level + 1));
     EXPECT_EQ(Sounds(TypeSound::level_up), 1);
     const auto after = model.GetLevelInfo();
+    EXPECT_EQ(after.Level, before.Level + 1) << "showing the popup grants nothing more";
+    EXPECT_EQ(after.Exp, before.Required - 1 + gain - before.Required);
     EXPECT_EQ(bar->ExpText(), std::to_string(after.Exp) + "/" + std::to_string(after.Required));
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "config/config_manager.h"
 #include "config/localization_manager.h"
 #include "controller/game_controller.h"
 #include "model/game_model.h"
@@ -92,18 +93,27 @@ TEST_F(PopupScreenshotTest, HowToPlay) {
 }
 
 TEST_F(PopupScreenshotTest, Result) {
-    TakeAll({{"result",
-              [] {
-                  auto& model = Morvik::Spider::MVC::GameModel::Instance();
-                  model.MyResult.PlayScore = 1234;
-                  model.MyResult.Time = 3725;
-                  model.MyResult.Moves = 187;
-                  model.HighestResult.PlayScore = 1100;
-                  model.HighestResult.Time = 640;
-                  model.HighestResult.Moves = 150;
-                  GameController::Instance().RequestShowPopupResult(false);
-              }}},
-            4.0);
+    TakeAll(
+        {{"result",
+          [] {
+              auto& model = Morvik::Spider::MVC::GameModel::Instance();
+              model.MyResult.PlayScore = 1234;
+              model.MyResult.Time = 3725;
+              model.MyResult.Moves = 187;
+              model.HighestResult.PlayScore = 1100;
+              model.HighestResult.Time = 640;
+              model.HighestResult.Moves = 150;
+              // What a win hands over: this game, the best before it, and the level bar
+              // before and after the win's experience.
+              const auto before = model.GetLevelInfo();
+              auto after = before;
+              after.Exp +=
+                  Morvik::Spider::Config::ConfigManager::Instance().LevelUserConfig.ExpNewDealAdd;
+              Morvik::Spider::Popup::PopupManager::Instance()->ShowPopup(
+                  Morvik::Spider::Popup::PopupType::Popup_Result,
+                  {model.MyResult, model.HighestResult, false, before, after});
+          }}},
+        4.0);
 }
 
 TEST_F(PopupScreenshotTest, Profile) {
