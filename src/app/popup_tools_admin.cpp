@@ -140,15 +140,8 @@ void PopupToolsAdmin::OnLoadMapClick() {
     engine::Log::Info("Path get: " + path);
     OnCloseClick();
     engine::Log::Info("Load path: " + path);
-    // The game shows nothing for a deal that cannot be read; the developer who typed the name
-    // sees the loader's notice on the board.
-    MVC::GameController& controller = MVC::GameController::Instance();
-    const engine::EventToken token =
-        controller.OnShowTextNotify.Subscribe([](const std::string& text) {
-            MVC::GameController::Instance().RequestShowBoardTextInfo(text, kNoticeSeconds);
-        });
-    controller.InitGamePlaySceneWithNameForToolCheat(path);
-    controller.OnShowTextNotify.Unsubscribe(token);
+    // A deal that cannot be read shows the loader's notice on the board (the HUD listens).
+    MVC::GameController::Instance().InitGamePlaySceneWithNameForToolCheat(path);
 }
 
 void PopupToolsAdmin::OnChangeCinematicClick() {

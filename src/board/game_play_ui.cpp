@@ -36,6 +36,9 @@ namespace {
 
 GamePlayUI* g_instance = nullptr;
 
+// Long enough to read a one-line notice such as "Can't load level map : Map_1_7".
+constexpr float kControllerNoticeSeconds = 2.5f;
+
 std::string Localized(const char* key) {
     return Config::LocalizationManager::Instance().GetLocalizedValue(key);
 }
@@ -105,6 +108,10 @@ void GamePlayUI::OnEnabled() {
             pile->ReloadBase();
     }));
     tokens_.push_back(c.OnRenewNotifyTheme.Subscribe([this] { RenewThemeNotify(); }));
+    // The controller's notices (a deal file it refused, an option not there yet) go on the
+    // board's notice strip, so the player learns why the board did not change.
+    tokens_.push_back(c.OnShowTextNotify.Subscribe(
+        [this](const std::string& text) { TextInfo().ShowInfo(text, kControllerNoticeSeconds); }));
     screenToken_ = GetScene().GetScreen().OnChanged.Subscribe([this](const engine::ScreenInfo&) {
         engine::Ref<GamePlayUI> self = Handle<GamePlayUI>();
         GetScene().Delayed().Call(
@@ -118,11 +125,12 @@ void GamePlayUI::OnEnabled() {
 
 void GamePlayUI::OnDisabled() {
     MVC::GameController& c = Controller();
-    if (tokens_.size() == 4) {
+    if (tokens_.size() == 5) {
         c.OnUpdateResultUser.Unsubscribe(tokens_[0]);
         c.OnLeftHandedChange.Unsubscribe(tokens_[1]);
         c.OnSelectItemTheme.Unsubscribe(tokens_[2]);
         c.OnRenewNotifyTheme.Unsubscribe(tokens_[3]);
+        c.OnShowTextNotify.Unsubscribe(tokens_[4]);
     }
     tokens_.clear();
     GetScene().GetScreen().OnChanged.Unsubscribe(screenToken_);

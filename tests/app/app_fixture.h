@@ -3,8 +3,10 @@
 // process-wide singletons, and the real frame loop on the headless platform.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/app_lifetime.h"
 #include "app/boot_game.h"
@@ -69,6 +71,12 @@ class AppFixture : public ::testing::Test {
         const double end = engine::Time::SinceStart() + seconds;
         while (engine::Time::SinceStart() < end && !engine_->QuitRequested())
             Frame();
+    }
+    // Where a test's picture goes: SPIDER_SCREENSHOT_DIR when set, else the private folder, so
+    // a test run never leaves pictures in the working folder.
+    std::string ScreenshotPath(const std::string& name) const {
+        const char* dir = std::getenv("SPIDER_SCREENSHOT_DIR");
+        return (dir ? std::string(dir) : folder.Path()) + "/" + name;
     }
     bool StartUpDone(double seconds = 30) {
         return RunUntil(

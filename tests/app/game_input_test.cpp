@@ -147,13 +147,13 @@ TEST_F(AppFixture, RemoteValuesThatNeverAnswerHoldStartUpFiveSeconds) {
 
 namespace app_test {
 
-// Writes the menu's stand-in over the dealt board (menu_placeholder.png in the test folder);
-// the committed reference is tests/app/reference/menu_placeholder_1080x1920.png.
-TEST_F(GameInputTest, TheMenuStandInDrawsOverTheBoard) {
+// Draws the menu over the dealt board; with SPIDER_SCREENSHOT_DIR set the picture is written
+// there (the committed one is tests/app/reference/menu_1080x1920.png).
+TEST_F(GameInputTest, TheMenuDrawsOverTheBoard) {
     platform.SetDrawing(true);
     Tap("btnMenu");
     RunSeconds(0.4);
-    ASSERT_TRUE(platform.SaveScreenshot("menu_placeholder.png"));
+    ASSERT_TRUE(platform.SaveScreenshot(ScreenshotPath("menu_1080x1920.png")));
 }
 
 }  // namespace app_test

@@ -57,14 +57,14 @@ TEST_F(AppFixture, ThemePicturesThatNeverLoadEndTheWaitWithinItsBound) {
 
 namespace app_test {
 
-// Writes the loading screen as it looks before the board appears (build/.../loading.png); the
-// committed reference is tests/app/reference/loading_1080x1920.png.
+// Draws the loading screen as it looks before the board appears; with SPIDER_SCREENSHOT_DIR set
+// the picture is written there (the committed one is tests/app/reference/loading_1080x1920.png).
 TEST_F(AppFixture, TheLoadingScreenDrawsRepeatably) {
     platform.SetDrawing(true);
     Start();
     Frame();
     Frame();
-    ASSERT_TRUE(platform.SaveScreenshot("loading.png"));
+    ASSERT_TRUE(platform.SaveScreenshot(ScreenshotPath("loading_1080x1920.png")));
     auto first = platform.Screenshot();
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->width, 1080);

@@ -120,3 +120,27 @@ TEST_F(BoardTest, ALongPressWithoutMovingIsADropNeverATap) {
 
 }  // namespace
 }  // namespace board_test
+
+namespace board_test {
+namespace {
+
+TEST_F(BoardTest, ARefusedDealFileIsNamedOnTheBoardAndThePreviousBoardIsLaidOutAgain) {
+    StartDealFile("Data/Type1/Map_1_0");
+    const std::string before = Data::ToCompactText(Data::Json(Model().DeckData));
+    const std::size_t views = Pool().ListCardView().size();
+
+    EXPECT_FALSE(Controller().InitGamePlayScene("Map_1_missing", false));
+    presentation->LoadUIGamePlay();
+    RunSeconds(1);
+
+    const UI::BoardTextInfo& notice = Hud().TextInfo();
+    EXPECT_GT(notice.Alpha(), 0);
+    EXPECT_NE(notice.Text().find("Can't load level map : "), std::string::npos) << notice.Text();
+    EXPECT_NE(notice.Text().find("Map_1_missing"), std::string::npos) << notice.Text();
+    EXPECT_EQ(Data::ToCompactText(Data::Json(Model().DeckData)), before) << "nothing lost";
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Pool().ListCardView().size(), views) << "the previous board is on screen again";
+}
+
+}  // namespace
+}  // namespace board_test
