@@ -11,6 +11,10 @@ function(spider_web_page target)
   foreach(item IN LISTS ARG_PRELOAD)
     list(APPEND options "SHELL:--preload-file ${item}")
   endforeach()
+  # The theme mock-ups are for people choosing colours, not for the game.
+  if(ARG_PRELOAD)
+    list(APPEND options "SHELL:--exclude-file */themes/previews/*")
+  endif()
   target_link_options(${target} PRIVATE ${options}
                       "SHELL:--preload-file ${SPIDER_WEB_FONT}@${SPIDER_WEB_FONT}")
   set_target_properties(${target} PROPERTIES SUFFIX ".js")

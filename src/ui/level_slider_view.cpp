@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/h_event_system.h"
 #include "config/config_manager.h"
 #include "config/localization_manager.h"
 #include "engine/graphics.h"
@@ -12,6 +13,7 @@
 #include "engine/settings_store.h"
 #include "engine/time.h"
 #include "model/game_model.h"
+#include "services/online/game_services_manager.h"
 #include "ui/popups/avata_item.h"
 #include "ui/popups/popup_parts.h"
 #include "ui/popups/profile_item.h"
@@ -28,6 +30,18 @@ constexpr float kPopSeconds = 1.0f;
 constexpr float kTitleDelay = 1.0f;
 constexpr engine::Color kTrack{0.82f, 0.84f, 0.8f, 1};
 constexpr engine::Color kFill{0.95f, 0.68f, 0.16f, 1};
+// Longer names are cut with an ellipsis so they never run into the title.
+constexpr std::size_t kNameCharacters = 12;
+
+// The first `count` characters of UTF-8 text (a character is a lead byte and its trail bytes).
+std::string FirstCharacters(const std::string& text, std::size_t count) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == count)
+            return text.substr(0, i) + "\u2026";
+    }
+    return text;
+}
 
 float Ratio(int exp, int required) {
     return required > 0
@@ -57,6 +71,8 @@ void LevelSliderView::Build(engine::Vec2 size) {
         Parts::Label(root, "TxtLevel", {0, 0}, {150, 80}, 46, Parts::kInk).Handle<engine::Text>();
     txtTitle =
         Parts::Label(root, "TxtTitle", {0, 0}, {500, 60}, 38, Parts::kInk).Handle<engine::Text>();
+    UserNameText = Parts::Label(root, "TxtUserName", {0, 0}, {300, 50}, 30, Parts::kGrey)
+                       .Handle<engine::Text>();
     engine::SceneObject& track = Parts::Box(root, "Track", {0, 0}, {500, 44});
     Parts::Plate(track, kTrack);
     track_ = track.Handle();
@@ -90,6 +106,31 @@ void LevelSliderView::Build(engine::Vec2 size) {
             if (LevelSliderView* v = self.Get())
                 v->ChangeLvText();
         });
+    if (Spider::HEventSystem* events = Spider::HEventSystem::Instance())
+        loginToken_ = events->LoginSuccess.Subscribe([self] {
+            if (LevelSliderView* v = self.Get())
+                v->updateUserName();
+        });
+    updateUserName();
+}
+
+void LevelSliderView::OnEnabled() {
+    updateUserName();
+}
+
+void LevelSliderView::updateUserName() {
+    if (!UserNameText)
+        return;
+    const Spider::Services::GameServicesManager& services =
+        Spider::Services::GameServicesManager::Instance();
+    const bool signedIn = services.isAuthenticated() && !services.userName.empty();
+    UserNameText->SetText(signedIn ? FirstCharacters(services.userName, kNameCharacters) : "");
+    UserNameText->Object().SetActive(signedIn);
+}
+
+std::string LevelSliderView::UserName() const {
+    return UserNameText && UserNameText->Object().ActiveSelf() ? UserNameText->GetText()
+                                                               : std::string();
 }
 
 void LevelSliderView::OnDestroyed() {
@@ -97,6 +138,9 @@ void LevelSliderView::OnDestroyed() {
     Spider::Titles::AvataItem::OnChange().Unsubscribe(avatarToken_);
     Spider::Config::LocalizationManager::Instance().ChangeLanguageAction.Unsubscribe(
         languageToken_);
+    if (loginToken_ != 0 && Spider::HEventSystem::HasInstance())
+        if (Spider::HEventSystem* events = Spider::HEventSystem::Instance())
+            events->LoginSuccess.Unsubscribe(loginToken_);
 }
 
 void LevelSliderView::OnPortrait() {
@@ -111,6 +155,9 @@ void LevelSliderView::OnPortrait() {
     lvText->SetAlignment(engine::TextAlignH::Center, engine::TextAlignV::Middle);
     Place(txtTitle->Object(), {textX, 45}, {textWidth, 60});
     txtTitle->SetAlignment(engine::TextAlignH::Left, engine::TextAlignV::Middle);
+    // The name shares the title's row, on its right end (titles are short; names are cut).
+    Place(UserNameText->Object(), {textX + textWidth * 0.3f, 45}, {textWidth * 0.4f, 50});
+    UserNameText->SetAlignment(engine::TextAlignH::Right, engine::TextAlignV::Middle);
     Place(*track_, {textX, -25}, {textWidth, 44});
 }
 
@@ -124,6 +171,8 @@ void LevelSliderView::OnLanscape() {
     Place(txtTitle->Object(), {0, -26}, {w, 56});
     txtTitle->SetAlignment(engine::TextAlignH::Center, engine::TextAlignV::Middle);
     Place(*track_, {0, -90}, {w - 40, 44});
+    Place(UserNameText->Object(), {0, -145}, {w, 50});
+    UserNameText->SetAlignment(engine::TextAlignH::Center, engine::TextAlignV::Middle);
 }
 
 void LevelSliderView::ChangeLvText() {

@@ -10,6 +10,8 @@
 //   TweenSlider(last, now, gain)   animates a gain over 2.75 s, across one level-up
 //   UpdateSliderView        title and avatar from the game model; also when either is chosen
 //   UpdateNoti              the new-title marker: hidden, or scaled in over 0.5 s
+//   updateUserName          the signed-in player's game-services name (hidden while signed
+//                           out, so a guest's bar is not labelled "Guest")
 //
 // The animation is stepped by the frame loop: each step of the gain is a segment with its own
 // fill and number ranges, so a level-up is "fill to the end, reset, fill to the new value". A
@@ -52,6 +54,7 @@ class LevelSliderView final : public engine::Component {
     void UpdateNoti();
     void ChangeLvText();
     void ShowAnimTitle();
+    void updateUserName();
 
     [[nodiscard]] bool IsAnimating() const { return !segments_.empty(); }
     [[nodiscard]] bool IsTitleFading() const { return titleFade_ != TitleFade::None; }
@@ -64,8 +67,11 @@ class LevelSliderView final : public engine::Component {
     [[nodiscard]] bool IsMarkerShown() const;
     [[nodiscard]] float MarkerScale() const;
     [[nodiscard]] const std::string& AvatarName() const { return avatarName_; }
+    // The name shown, empty while it is hidden.
+    [[nodiscard]] std::string UserName() const;
 
   protected:
+    void OnEnabled() override;
     void OnFrame() override;
     void OnDestroyed() override;
 
@@ -87,6 +93,7 @@ class LevelSliderView final : public engine::Component {
     engine::Ref<engine::Text> lvText;
     engine::Ref<engine::Text> expText;
     engine::Ref<engine::Text> txtTitle;
+    engine::Ref<engine::Text> UserNameText;
     engine::Ref<engine::UiImage> fillImage;
     engine::Ref<engine::UiImage> avata;
     engine::Ref<engine::SceneObject> AvatarNoti;
@@ -100,7 +107,7 @@ class LevelSliderView final : public engine::Component {
     float markerSeconds_ = -1;  // time into the marker's scale-in, when it runs
     TitleFade titleFade_ = TitleFade::None;
     float titleFadeTime_ = 0;
-    engine::EventToken titleToken_ = 0, avatarToken_ = 0, languageToken_ = 0;
+    engine::EventToken titleToken_ = 0, avatarToken_ = 0, languageToken_ = 0, loginToken_ = 0;
 };
 
 }  // namespace Morvik::Solitaire::Gameplay::UIs

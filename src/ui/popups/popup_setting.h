@@ -49,6 +49,10 @@ class PopupSetting final : public PopupBase {
     [[nodiscard]] UI::XButton* GuideButton() const { return btnGuide.Get(); }
     [[nodiscard]] UI::XButton* BackButton() const { return btnBack.Get(); }
     [[nodiscard]] UI::XButton* LeaderboardButton() const { return btnLeaderboard.Get(); }
+    // The level bar (tests read the name and title it shows).
+    [[nodiscard]] Solitaire::Gameplay::UIs::LevelSliderView* LevelBar() const {
+        return levelSliderView.Get();
+    }
     // The suit count whose button shows as chosen.
     [[nodiscard]] int SelectedSuits() const { return _typeMap; }
 

@@ -6,6 +6,7 @@
 #include "app/h_event_system.h"
 #include "engine/log.h"
 #include "services/reminders/local_notification.h"
+#include "ui/level_slider_view.h"
 #include "ui/popups/online_game_fixture.h"
 #include "ui/popups/popup_leaderboard.h"
 #include "ui/popups/popup_notification.h"
@@ -66,6 +67,18 @@ TEST_F(OnlineStartTest, WithAServerTheGameSignsInOnceAsTheLastStepOfStartUp) {
         activations += line.text == "Authenticate - Activate" ? 1 : 0;
     EXPECT_EQ(activations, 1);
     EXPECT_TRUE(ServicesConnection::Instance().IsConfigured());
+}
+
+TEST_F(OnlineStartTest, SignedOutTheLevelBarShowsNoName) {
+    AppFixture::SetUp();
+    Start();
+    ASSERT_TRUE(StartUpDone());
+    Popups().ShowPopup(PopupType::Popup_Setting, {});
+    RunSeconds(0.5);
+    auto* settings = Top<PopupSetting>();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(settings->LevelBar(), nullptr);
+    EXPECT_EQ(settings->LevelBar()->UserName(), "") << "no \"Guest\" label on a guest's bar";
 }
 
 TEST_F(OnlineStartTest, WithNoAddressNothingIsSentAndTheLeaderboardSaysThereIsNoConnection) {
@@ -180,6 +193,16 @@ TEST_F(LeaderboardGameTest, TheSettingsButtonOpensTheServersTopPlayersWithTheOwn
     EXPECT_FALSE(Popups().IsOnStack(PopupType::Popup_Leaderboard));
     EXPECT_EQ(PopupLeaderboard::Current(), nullptr);
     EXPECT_NE(Top<PopupSetting>(), nullptr);
+}
+
+TEST_F(LeaderboardGameTest, TheLevelBarNamesTheSignedInPlayer) {
+    Popups().ShowPopup(PopupType::Popup_Setting, {});
+    Settle();
+    auto* settings = Top<PopupSetting>();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(settings->LevelBar(), nullptr);
+    EXPECT_EQ(settings->LevelBar()->UserName(), Services().userName);
+    EXPECT_FALSE(Services().userName.empty());
 }
 
 TEST_F(LeaderboardGameTest, AServerThatHasGoneAwayLeavesTheErrorStateAndTheNotice) {
