@@ -278,6 +278,10 @@ class GameController {
     // The win's experience, level and title, saved with the profile.
     void GrantWinExperience();
     void SelectRandomDeal();
+    // Picks a random deal and loads it; a deal whose file is refused is passed over for another
+    // (a few tries), so one damaged file never leaves the player without a board. False when every
+    // try was refused (the previous board stays).
+    bool LoadRandomDeal();
     void UndoPack(const Data::StepUserMove& step);
     void UndoDeal(int reachedPiles);
     [[nodiscard]] bool IsPlayableDay(const Utils::DateTime& day) const;

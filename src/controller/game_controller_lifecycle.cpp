@@ -88,12 +88,24 @@ void GameController::SelectRandomDeal() {
     model.gameState.TrackingGameMode = "random";
 }
 
+bool GameController::LoadRandomDeal() {
+    constexpr int kAttempts = 5;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        SelectRandomDeal();
+        if (InitGamePlayScene(Model().gameState.NameMap, false))
+            return true;
+        engine::Log::Warning("GameController: deal " + Model().gameState.NameMap +
+                             " was refused; " +
+                             (attempt < kAttempts ? "another is picked" : "the board stays"));
+    }
+    return false;
+}
+
 void GameController::RequestLoadNewDeal() {
     GameModel& model = Model();
     model.SetTotalDealPlayed(model.TotalDealPlayed() + 1);
     model.gameState.isDailyChallenge = false;
-    SelectRandomDeal();
-    InitGamePlayScene(model.gameState.NameMap, false);
+    (void)LoadRandomDeal();
     Presentation().LoadUIGamePlay();
     SendGameplayStart(true);
 }
@@ -114,8 +126,7 @@ bool GameController::RequestLoadNewDealPopupResult() {
     }
     model.SetTotalDealPlayed(model.TotalDealPlayed() + 1);
     RequestHidePopupResult();
-    SelectRandomDeal();
-    InitGamePlayScene(model.gameState.NameMap, false);
+    (void)LoadRandomDeal();
     RequestClearUI();
     Presentation().LoadUIGamePlay();
     SendGameplayStart(true);

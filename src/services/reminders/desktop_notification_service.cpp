@@ -8,6 +8,11 @@ namespace Morvik::Spider::Services {
 DesktopNotificationService::DesktopNotificationService(std::shared_ptr<IDesktopNotifier> notifier,
                                                        bool runTimer)
     : notifier_(std::move(notifier)) {
+#ifdef __EMSCRIPTEN__
+    // A web page runs the game on one thread and has no desktop to show reminders on: they are
+    // kept and withdrawn as usual, and never shown.
+    runTimer = false;
+#endif
     if (!runTimer)
         return;
     timer_ = std::thread([this] { RunTimer(); });

@@ -411,6 +411,11 @@ void SdlPlatform::SetFullScreen(bool /*on*/) {
 
 void SdlPlatform::ToggleOrientation() {}
 
+void SdlPlatform::SetTextInput(bool /*on*/) {
+    // The page has no text fields to type into (they belong to the desktop's developer panels);
+    // keys keep their game meanings.
+}
+
 bool SdlPlatform::SaveScreenshot(const std::string& path) {
     Impl& impl = *impl_;
     impl.drawer->Draw(impl.lastFrame);
