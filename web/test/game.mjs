@@ -350,12 +350,13 @@ async function brokenDeals(browser, server, name, contextOptions) {
     let told = null;
     let quietSince = null;
     const end = Date.now() + 30000;
-    // Watch until the refusal is in the log and then three more seconds (a notice lasts two).
-    while (Date.now() < end && !told && !(quietSince && Date.now() - quietSince > 3000)) {
+    // Watch until the refusal is in the log, and then until the player is told or three more
+    // seconds have passed (a notice lasts two). The log file may lag behind the screen.
+    while (Date.now() < end && !(refused && (told || Date.now() - quietSince > 3000))) {
       const s = await snapshot(page);
       const notice = s.objects.find((o) => o.text?.startsWith(NOTICE) && o.alpha > 0.5);
-      if (notice) told = `notice "${notice.text}"`;
-      else if (dealtBoard(s.objects)) told = 'another deal';
+      if (!told && notice) told = `notice "${notice.text}"`;
+      else if (!told && dealtBoard(s.objects)) told = 'another deal';
       if (!refused) {
         refused = (await gameLog(page)).split('\n').find((l) => l.includes(NOTICE)) ?? null;
         if (refused) quietSince = Date.now();
