@@ -103,8 +103,10 @@ void LevelSliderView::Build(engine::Vec2 size) {
     avatarToken_ = Spider::Titles::AvataItem::OnChange().Subscribe(refresh);
     languageToken_ =
         Spider::Config::LocalizationManager::Instance().ChangeLanguageAction.Subscribe([self] {
-            if (LevelSliderView* v = self.Get())
+            if (LevelSliderView* v = self.Get()) {
                 v->ChangeLvText();
+                v->UpdateSliderView();
+            }
         });
     if (Spider::HEventSystem* events = Spider::HEventSystem::Instance())
         loginToken_ = events->LoginSuccess.Subscribe([self] {
@@ -263,7 +265,8 @@ void LevelSliderView::ShowAnimTitle() {
     if (!model.IsNewNotiTitle || !model.CheckUnLockNewTitle())
         return;
     if (engine::Settings().HasKey(GameModel::KEY_FIRST_AUTOCHANGE)) {
-        txtTitle->SetText(model.GetAuToChangeTitleName());
+        (void)model.GetAuToChangeTitleName();  // selects the unlocked title
+        txtTitle->SetText(SelectedTitleName());
         return;
     }
     // The new title replaces the old one slowly enough to be noticed.
@@ -289,7 +292,8 @@ void LevelSliderView::StepTitleFade(float dt) {
         case TitleFade::Out:
             SetTitleAlpha(1 - titleFadeTime_ / kTitleFadeOut);
             if (titleFadeTime_ >= kTitleFadeOut) {
-                txtTitle->SetText(GameModel::Instance().GetAuToChangeTitleName());
+                (void)GameModel::Instance().GetAuToChangeTitleName();  // selects it
+                txtTitle->SetText(SelectedTitleName());
                 titleFade_ = TitleFade::In;
                 titleFadeTime_ = 0;
             }
@@ -306,16 +310,21 @@ void LevelSliderView::StepTitleFade(float dt) {
     }
 }
 
+std::string LevelSliderView::SelectedTitleName() {
+    const auto& titles = Spider::Config::ConfigManager::Instance().titlesData.item;
+    if (titles.empty())
+        return {};
+    // A stored choice outside the list (a damaged profile) shows the first entry.
+    int id = GameModel::Instance().IdTitleSelected;
+    if (id < 0 || id >= static_cast<int>(titles.size()))
+        id = 0;
+    return Parts::TitleName(titles[static_cast<std::size_t>(id)]);
+}
+
 void LevelSliderView::UpdateSliderView() {
     const GameModel& model = GameModel::Instance();
     const auto& config = Spider::Config::ConfigManager::Instance();
-    const auto& titles = config.titlesData.item;
-    const int id = model.IdTitleSelected;
-    // A stored choice outside the list (a damaged profile) shows the first entry.
-    if (id >= 0 && id < static_cast<int>(titles.size()))
-        txtTitle->SetText(titles[static_cast<std::size_t>(id)].title);
-    else
-        txtTitle->SetText(titles.empty() ? std::string() : titles.front().title);
+    txtTitle->SetText(SelectedTitleName());
     const auto& avatars = config.avataData.item;
     const int avatar = model.IdAvataSelected;
     if (avatar >= 0 && avatar < static_cast<int>(avatars.size()))

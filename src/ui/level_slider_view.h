@@ -89,6 +89,8 @@ class LevelSliderView final : public engine::Component {
     void SetTitleAlpha(float alpha);
     void StepTitleFade(float dt);
     [[nodiscard]] static int MaxLevel();
+    // The selected title's name in the player's language.
+    [[nodiscard]] static std::string SelectedTitleName();
 
     engine::Ref<engine::Text> lvText;
     engine::Ref<engine::Text> expText;

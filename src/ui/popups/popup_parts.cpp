@@ -1,5 +1,7 @@
 #include "ui/popups/popup_parts.h"
 
+#include <algorithm>
+
 #include "config/localization_manager.h"
 #include "engine/graphics.h"
 #include "engine/scene.h"
@@ -17,6 +19,22 @@ std::string Localised(const std::string& key, const std::string& otherwise) {
             return value;
     }
     return otherwise;
+}
+
+namespace {
+std::string TitleKey(const char* prefix, const std::string& name) {
+    std::string key = prefix + name;
+    std::replace(key.begin(), key.end(), ' ', '_');
+    return key;
+}
+}  // namespace
+
+std::string TitleName(const Config::TitleUnit& title) {
+    return Localised(TitleKey("Title_", title.title), title.title);
+}
+
+std::string TitleRepresent(const Config::TitleUnit& title) {
+    return Localised(TitleKey("TitleRepresent_", title.title), title.titleRepresent);
 }
 
 std::string TextAt(const std::vector<std::any>& data, std::size_t index) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "config/titles_data.h"
 #include "engine/draw_list.h"
 #include "engine/math.h"
 
@@ -35,6 +36,11 @@ inline constexpr engine::Color kGrey{0.45f, 0.48f, 0.52f, 1};
 inline constexpr engine::Color kDim{0, 0, 0, 0.55f};
 
 [[nodiscard]] std::string Localised(const std::string& key, const std::string& otherwise);
+// A title and its locked-row line in the player's language, looked up by the title's own
+// English name ("Title_Card_Turner", "TitleRepresent_Card_Turner"), so a changed title list
+// never shows another title's text; the list's own text when the table has none.
+[[nodiscard]] std::string TitleName(const Config::TitleUnit& title);
+[[nodiscard]] std::string TitleRepresent(const Config::TitleUnit& title);
 
 template <typename T>
 [[nodiscard]] T DataAt(const std::vector<std::any>& data, std::size_t index, T otherwise) {

@@ -73,7 +73,7 @@ void ProfileItem::UpdateTitle(const Config::TitleUnit& _unit, bool _isSelected, 
     unit = _unit;
     index = _index;
     isSelected = _isSelected;
-    txtTitle->SetText(unit.title);
+    txtTitle->SetText(Parts::TitleName(unit));
     txtTitle->SetFontSize(kTitleSize);
     txtTitle->SetColor(Parts::kInk);
     txtLevel->SetText(Parts::Localised("Profile_GetLevel", "Level") + " " +
@@ -96,7 +96,7 @@ void ProfileItem::ShowMarks(bool on, bool off, bool lock) {
 void ProfileItem::ShowLock() {
     locked_ = true;
     isSelected = false;
-    txtTitle->SetText(unit.titleRepresent);
+    txtTitle->SetText(Parts::TitleRepresent(unit));
     txtTitle->SetFontSize(kRepresentSize);
     txtTitle->SetColor(kLockedInk);
     ShowMarks(false, false, true);

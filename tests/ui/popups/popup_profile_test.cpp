@@ -8,6 +8,7 @@
 
 #include "app/h_event_system.h"
 #include "config/config_manager.h"
+#include "config/localization_manager.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
@@ -494,4 +495,36 @@ TEST(ProfilePictures, TheConfiguredAvatarsAreAllDifferent) {
             EXPECT_NE(pixels[i], pixels[j]) << avatars[i].icon << " and " << avatars[j].icon;
 }
 
+}  // namespace popups_test
+
+namespace popups_test {
+namespace {
+
+using Morvik::Spider::Config::Language;
+using Morvik::Spider::Config::LocalizationManager;
+
+TEST_F(ProfilePopupTest, TitlesShowInThePlayersLanguageAndUnknownOnesAsTheyAre) {
+    GameModel& model = GameModel::Instance();
+    model.LevelUser = 3;
+    model.IdTitleSelected = 0;
+    LocalizationManager::Instance().LoadLocalizedText(Language::Vietnamese);
+    PopupProfile* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->TitleView()->Row(0)->TitleText(), "Nhện con");
+    EXPECT_EQ(popup->LevelBar()->TitleText(), "Nhện con");
+    // Row 3 is locked at level 3: its line, in Vietnamese too.
+    ASSERT_TRUE(popup->TitleView()->Row(3)->IsLocked());
+    EXPECT_EQ(popup->TitleView()->Row(3)->TitleText(), "Cột bài ngay ngắn, từng bậc một.");
+    Close();
+
+    // A list the table does not know keeps its own names.
+    TenTitles();
+    popup = Open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->TitleView()->Row(0)->TitleText(),
+              ConfigManager::Instance().titlesData.item.front().title);
+    LocalizationManager::Instance().LoadLocalizedText(Language::English);
+}
+
+}  // namespace
 }  // namespace popups_test
