@@ -39,6 +39,18 @@ class DrawTest : public ::testing::Test, public testing::EngineFixture {
                 static_cast<int>(q.corners[2].position.x - q.corners[0].position.x),
                 static_cast<int>(q.corners[2].position.y - q.corners[0].position.y)};
     }
+    // A white 30x30 picture with 10-pixel borders on every side, for nine-slice drawing.
+    static Sprite BorderedSprite() {
+        ImageData pixels;
+        pixels.width = 30;
+        pixels.height = 30;
+        pixels.rgba.assign(30 * 30 * 4, 255);
+        Sprite sprite;
+        sprite.texture = TextureStore::Create(pixels);
+        sprite.rect = {0, 0, 30, 30};
+        sprite.border[0] = sprite.border[1] = sprite.border[2] = sprite.border[3] = 10;
+        return sprite;
+    }
 };
 
 TEST_F(DrawTest, ParentsDrawBeforeChildrenAndCanvasesInSortingOrder) {
@@ -92,14 +104,7 @@ TEST_F(DrawTest, HorizontalFillShowsAFractionFromItsOrigin) {
 }
 
 TEST_F(DrawTest, NineSliceKeepsTheCornersAndStretchesTheMiddle) {
-    ImageData pixels;
-    pixels.width = 30;
-    pixels.height = 30;
-    pixels.rgba.assign(30 * 30 * 4, 255);
-    Sprite sprite;
-    sprite.texture = TextureStore::Create(pixels);
-    sprite.rect = {0, 0, 30, 30};
-    sprite.border[0] = sprite.border[1] = sprite.border[2] = sprite.border[3] = 10;
+    const Sprite sprite = BorderedSprite();
     SceneObject& frame = Box("frame", {200, 200}, {100, 60});
     auto& image = *frame.GetComponent<UiImage>();
     image.SetSprite(sprite);
@@ -116,14 +121,7 @@ TEST_F(DrawTest, NineSliceKeepsTheCornersAndStretchesTheMiddle) {
 }
 
 TEST_F(DrawTest, NineSlicePiecesMeetOnWholePixelsAtAFractionalScale) {
-    ImageData pixels;
-    pixels.width = 30;
-    pixels.height = 30;
-    pixels.rgba.assign(30 * 30 * 4, 255);
-    Sprite sprite;
-    sprite.texture = TextureStore::Create(pixels);
-    sprite.rect = {0, 0, 30, 30};
-    sprite.border[0] = sprite.border[1] = sprite.border[2] = sprite.border[3] = 10;
+    const Sprite sprite = BorderedSprite();
     SceneObject& frame = Box("frame", {200.3f, 199.6f}, {101.7f, 61.3f});
     frame.Transform().SetLocalScale(0.83f);
     auto& image = *frame.GetComponent<UiImage>();
@@ -153,14 +151,7 @@ TEST_F(DrawTest, NineSlicePiecesMeetOnWholePixelsAtAFractionalScale) {
 }
 
 TEST_F(DrawTest, ARotatedNineSliceKeepsItsExactCorners) {
-    ImageData pixels;
-    pixels.width = 30;
-    pixels.height = 30;
-    pixels.rgba.assign(30 * 30 * 4, 255);
-    Sprite sprite;
-    sprite.texture = TextureStore::Create(pixels);
-    sprite.rect = {0, 0, 30, 30};
-    sprite.border[0] = sprite.border[1] = sprite.border[2] = sprite.border[3] = 10;
+    const Sprite sprite = BorderedSprite();
     SceneObject& frame = Box("frame", {200, 200}, {100, 60});
     frame.Transform().SetLocalRotationZ(30);
     auto& image = *frame.GetComponent<UiImage>();
